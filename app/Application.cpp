@@ -1,0 +1,191 @@
+#include "app/Application.h"
+
+#include "engine/EngineSystems.h"
+#include "engine/EngineTypes.h"
+#include "engine/content/Content.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/script/ScriptRunner.h"
+#include "game/GameTypes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+void RegisterEverything() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterEngineTypes();
+  game::RegisterGameTypes();
+  engine::RegisterEngineScriptCommands();
+}
+
+Application::Application(Options o) : options(std::move(o)) {}
+
+Application::~Application() {
+  if (logListener) engine::EventLog::RemoveListener(logListener);
+  world.reset();
+}
+
+bool Application::Init() {
+  RegisterEverything();
+  engine::AppServices::SetHeadless(options.headless || options.checkContent);
+  engine::AppServices::SetOffline(options.offline);
+
+  fs::path contentDir = options.contentDir.empty() ? fs::path(PANSELHILL_DEFAULT_CONTENT_DIR)
+                                                   : fs::path(options.contentDir);
+  if (!fs::is_regular_file(contentDir / "buildlist.json")) {
+    std::fprintf(stderr, "panselhill: no content in %s (buildlist.json missing)\n", contentDir.string().c_str());
+    return false;
+  }
+  content = std::make_shared<engine::Content>(contentDir);
+  for (auto& e : content->BuildListErrors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+
+  // The game's own settings: the scene a run starts with and the application identifier.
+  startScene = content->BuildList().empty() ? "" : content->BuildList().front();
+  engine::ContentErrors errors;
+  if (fs::is_regular_file(contentDir / "game.json")) {
+    if (const nlohmann::json* game = content->ReadJson("game.json", errors); game && game->is_object()) {
+      if (game->contains("startScene") && (*game)["startScene"].is_string()) startScene = (*game)["startScene"];
+      if (game->contains("applicationId") && (*game)["applicationId"].is_string()) {
+        engine::AppServices::SetApplicationId((*game)["applicationId"]);
+      }
+    }
+  }
+  for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+
+  auto dataFolder = engine::ResolveDataFolder(options.dataDir);
+  if (dataFolder) {
+    engine::OpenDataFolder(*dataFolder);
+  } else {
+    engine::Log::Warning("no data folder: progress and settings are kept in memory only");
+  }
+
+  if (!options.log.empty()) {
+    logFile.reset(std::fopen(options.log.c_str(), "w"));
+    if (!logFile) {
+      std::fprintf(stderr, "panselhill: cannot write the log %s\n", options.log.c_str());
+      return false;
+    }
+    std::FILE* f = logFile.get();
+    logListener = engine::EventLog::AddListener([f](const engine::EventLog::Entry& e) {
+      std::string line = e.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      std::fprintf(f, "%s\n", line.c_str());
+      std::fflush(f);
+    });
+  }
+
+  world = std::make_unique<engine::World>();
+  if (options.seed) world->random.Seed(*options.seed);
+  world->SetContent(content);
+  engine::InstallEngineSystems(*world);
+  return true;
+}
+
+std::string Application::StartScene() const { return options.scene.empty() ? startScene : options.scene; }
+
+int Application::RunHeadless() {
+  engine::ScriptRunner runner;
+  bool haveScript = !options.script.empty();
+  if (haveScript) {
+    std::ifstream in(options.script);
+    if (!in) {
+      std::fprintf(stderr, "panselhill: cannot read the script %s\n", options.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!runner.Load(text.str(), options.script)) {
+      std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
+      return runner.ExitCode();
+    }
+  }
+  std::string scene = StartScene();
+  if (scene.empty() || !world->LoadSceneNow(scene)) {
+    std::fprintf(stderr, "panselhill: cannot load the scene \"%s\"\n", scene.c_str());
+    return 2;
+  }
+  long long frames = 0;
+  auto quit = [&] { return world->quitRequested || engine::AppServices::QuitRequested(); };
+  while (!quit() && (options.frames < 0 || frames < options.frames)) {
+    if (haveScript && !runner.Advance(*world, options.dt)) break;
+    world->Step(options.dt);
+    ++frames;
+  }
+  if (haveScript && runner.Failed()) {
+    std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
+    return runner.ExitCode();
+  }
+  return 0;
+}
+
+int Application::CheckContent() {
+  engine::ContentErrors problems = content->BuildListErrors();
+  content->SetErrorSink(&problems);
+  auto checkLookups = [&](const std::string& sceneName) {
+    for (engine::GameObject* obj : world->AllObjects()) {
+      for (auto& c : obj->Components()) {
+        const engine::TypeInfo* type = c->Type();
+        if (!type) continue;
+        auto applies = [&](const engine::Lookup& l) { return l.scene.empty() || l.scene == sceneName; };
+        std::string file = "scenes/" + sceneName + ".json";
+        for (auto& l : type->objects) {
+          if (applies(l) && !world->FindIncludingInactive(l.name)) {
+            problems.push_back({file, obj->Name(), type->name, "needs an object named \"" + l.name + "\""});
+          }
+        }
+        for (auto& l : type->tags) {
+          bool found = false;
+          for (engine::GameObject* o : world->AllObjects()) found = found || o->CompareTag(l.name);
+          if (applies(l) && !found) {
+            problems.push_back({file, obj->Name(), type->name, "needs an object tagged \"" + l.name + "\""});
+          }
+        }
+        for (auto& l : type->resources) {
+          if (applies(l) && !content->HasResource(l.name)) {
+            problems.push_back({file, obj->Name(), type->name, "needs the resource \"" + l.name + "\""});
+          }
+        }
+      }
+    }
+  };
+  for (const std::string& scene : content->SceneNames()) {
+    if (!content->HasScene(scene)) {
+      problems.push_back({"buildlist.json", "", scene, "no scene file scenes/" + scene + ".json"});
+      continue;
+    }
+    world->LoadSceneNow(scene);
+    checkLookups(scene);
+  }
+  // Every resource must build too, also those no scene names (they are made at run time).
+  for (const std::string& path : content->ResourcePaths()) {
+    if (engine::GameObject* obj = world->Instantiate(path)) world->Destroy(obj);
+    world->EndFrame();
+  }
+  content->SetErrorSink(nullptr);
+  // One line per problem; the same problem reached twice (a prefab used by several scenes)
+  // is printed once.
+  std::vector<std::string> seen;
+  for (auto& p : problems) {
+    std::string line = p.ToString();
+    bool dup = false;
+    for (auto& s : seen) dup = dup || s == line;
+    if (dup) continue;
+    seen.push_back(line);
+    std::printf("%s\n", line.c_str());
+  }
+  std::printf("%zu problem%s\n", seen.size(), seen.size() == 1 ? "" : "s");
+  return seen.empty() ? 0 : 1;
+}
+
+}  // namespace app

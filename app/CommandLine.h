@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool checkContent = false;
+  bool help = false;
+  bool offline = false;
+  std::string scene;          // name or build number; empty: the game's start scene
+  std::optional<uint64_t> seed;
+  float dt = 1.0f / 60.0f;    // seconds per headless frame
+  std::string dataDir;
+  std::string contentDir;
+  std::string script;
+  std::string log;            // event log as JSON lines
+  long long frames = -1;      // headless: stop after this many frames
+  std::string screenshot;     // desktop: write a PNG after --frames frames
+  bool fullscreen = false;
+  int width = 0, height = 0;  // desktop window size; 0 = remembered
+};
+
+// Parses argv; false with `error` set for an unknown flag or a bad value.
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,27 @@
+# Flags for the project's own code. Library headers come in as SYSTEM includes, so their
+# warnings never fail the build.
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Werror
+  -Wno-missing-field-initializers)
+if(PANSELHILL_SANITIZE)
+  target_compile_options(project_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Collects the .cpp files under DIR; files below a "gl" or "sdl" folder belong to the desktop
+# front end and are returned separately, so the headless libraries never touch a display.
+function(collect_sources dir out_common out_desktop)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(common "")
+  set(desktop "")
+  foreach(f IN LISTS all)
+    if(f MATCHES "/(gl|sdl)/")
+      list(APPEND desktop "${f}")
+    else()
+      list(APPEND common "${f}")
+    endif()
+  endforeach()
+  set(${out_common} "${common}" PARENT_SCOPE)
+  set(${out_desktop} "${desktop}" PARENT_SCOPE)
+endfunction()

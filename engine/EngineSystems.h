@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+
+class World;
+
+// Adds the engine systems every run needs, display or not (physics, navigation, input,
+// UI events, animation, audio bookkeeping), in frame order.
+void InstallEngineSystems(World& world);
+
+// Adds the script commands of the engine modules to the headless runner.
+void RegisterEngineScriptCommands();
+
+}  // namespace engine

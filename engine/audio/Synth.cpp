@@ -1,0 +1,1158 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+// The synthesiser has two halves: reading a recipe into plain structs (reporting every bad key
+// and falling back to a safe value), then rendering those structs. Rendering never sees JSON.
+
+namespace engine {
+
+float AudioClip::Length() const {
+  return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+}
+
+float AudioClip::Peak() const {
+  float peak = 0.0f;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  return peak;
+}
+
+namespace {
+
+using nlohmann::json;
+using Errors = std::vector<std::string>;
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// sin(2π·turns) to about 4e-6; the per-sample loops use it instead of std::sin for speed.
+double SinTurns(double turns) {
+  double x = turns - std::floor(turns + 0.5);  // -0.5..0.5
+  if (x > 0.25)
+    x = 0.5 - x;
+  else if (x < -0.25)
+    x = -0.5 - x;
+  const double z = x * kTwoPi;
+  const double z2 = z * z;
+  return z * (1.0 + z2 * (-1.0 / 6 + z2 * (1.0 / 120 + z2 * (-1.0 / 5040 + z2 * (1.0 / 362880)))));
+}
+
+// tanh to about 1e-4 (a Padé approximant), exactly ±1 beyond |x| = 4.97.
+double SoftClip(double x) {
+  if (x > 4.97) return 1.0;
+  if (x < -4.97) return -1.0;
+  const double x2 = x * x;
+  return x * (135135 + x2 * (17325 + x2 * (378 + x2))) /
+         (135135 + x2 * (62370 + x2 * (3150 + 28 * x2)));
+}
+
+// A sine oscillator stepped once per sample, for vibrato and tremolo.
+class Lfo {
+ public:
+  Lfo(double rate, int sampleRate) : step(rate / sampleRate) {}
+  double Next() {
+    const double value = SinTurns(phase);
+    phase += step;
+    if (phase >= 1.0) phase -= 1.0;
+    return value;
+  }
+
+ private:
+  double step;
+  double phase = 0.0;
+};
+
+std::string FormatNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading recipes
+
+// Reads the keys of one JSON object, checking type and range, and afterwards reports every key
+// that nobody asked for. Keys beginning with "//" are comments.
+class Fields {
+ public:
+  Fields(const json& value, std::string path, Errors& errors)
+      : value(value), path(std::move(path)), errors(errors) {
+    if (!value.is_object())
+      Report(this->path.empty() ? "recipe" : this->path,
+             std::string("expected an object, got ") + value.type_name());
+  }
+
+  bool IsObject() const { return value.is_object(); }
+  bool Has(std::string_view key) const { return Find(key) != nullptr; }
+
+  std::string PathOf(std::string_view key) const {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+  }
+
+  void Report(const std::string& where, const std::string& message) const {
+    errors.push_back(where + ": " + message);
+  }
+
+  // The value under `key`, marked as read; nullptr when absent.
+  const json* Take(std::string_view key) {
+    const json* found = Find(key);
+    if (found) used.emplace_back(key);
+    return found;
+  }
+
+  // A number in [min, max]; out-of-range values are reported and clamped.
+  std::optional<float> OptionalNumber(std::string_view key, float min, float max) {
+    const json* found = Take(key);
+    if (!found) return std::nullopt;
+    return CheckNumber(*found, PathOf(key), min, max);
+  }
+
+  float Number(std::string_view key, float fallback, float min, float max) {
+    return OptionalNumber(key, min, max).value_or(fallback);
+  }
+
+  float RequiredNumber(std::string_view key, float fallback, float min, float max) {
+    if (!Has(key)) Report(PathOf(key), "missing");
+    return Number(key, fallback, min, max);
+  }
+
+  std::optional<float> CheckNumber(const json& number, const std::string& where, float min,
+                                   float max) const {
+    if (!number.is_number()) {
+      Report(where, std::string("expected a number, got ") + number.type_name());
+      return std::nullopt;
+    }
+    const double v = number.get<double>();
+    if (v < min || v > max) {
+      Report(where, FormatNumber(v) + " is outside " + FormatNumber(min) + ".." + FormatNumber(max));
+      return static_cast<float>(std::clamp(v, static_cast<double>(min), static_cast<double>(max)));
+    }
+    return static_cast<float>(v);
+  }
+
+  std::optional<std::int64_t> OptionalInteger(std::string_view key, std::int64_t min,
+                                              std::int64_t max) {
+    const json* found = Take(key);
+    if (!found) return std::nullopt;
+    if (!found->is_number_integer()) {
+      Report(PathOf(key), std::string("expected a whole number, got ") +
+                              (found->is_number() ? "a fraction" : found->type_name()));
+      return std::nullopt;
+    }
+    const std::int64_t v = found->is_number_unsigned()
+                               ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                     found->get<std::uint64_t>(), INT64_MAX))
+                               : found->get<std::int64_t>();
+    if (v < min || v > max) {
+      Report(PathOf(key), std::to_string(v) + " is outside " + std::to_string(min) + ".." +
+                              std::to_string(max));
+      return std::clamp(v, min, max);
+    }
+    return v;
+  }
+
+  bool Bool(std::string_view key, bool fallback) {
+    const json* found = Take(key);
+    if (!found) return fallback;
+    if (!found->is_boolean()) {
+      Report(PathOf(key), std::string("expected true or false, got ") + found->type_name());
+      return fallback;
+    }
+    return found->get<bool>();
+  }
+
+  // The index of the value among `options`, or `fallback` (reported when the key is present).
+  int Choice(std::string_view key, int fallback, std::initializer_list<std::string_view> options) {
+    const json* found = Take(key);
+    if (!found) return fallback;
+    std::string list;
+    for (std::string_view option : options) list += (list.empty() ? "" : ", ") + std::string(option);
+    if (!found->is_string()) {
+      Report(PathOf(key), std::string("expected one of ") + list + ", got " + found->type_name());
+      return fallback;
+    }
+    const std::string text = found->get<std::string>();
+    int index = 0;
+    for (std::string_view option : options) {
+      if (text == option) return index;
+      ++index;
+    }
+    Report(PathOf(key), "\"" + text + "\" is not one of " + list);
+    return fallback;
+  }
+
+  // A list of numbers, each in [min, max]; bad entries are reported and left out.
+  std::vector<float> Numbers(std::string_view key, float min, float max) {
+    std::vector<float> numbers;
+    const json* found = Take(key);
+    if (!found) return numbers;
+    if (!found->is_array()) {
+      Report(PathOf(key), std::string("expected a list of numbers, got ") + found->type_name());
+      return numbers;
+    }
+    for (std::size_t i = 0; i < found->size(); ++i) {
+      if (auto v = CheckNumber((*found)[i], PathOf(key) + "[" + std::to_string(i) + "]", min, max))
+        numbers.push_back(*v);
+    }
+    return numbers;
+  }
+
+  void ReportUnknownKeys() const {
+    if (!value.is_object()) return;
+    for (const auto& item : value.items()) {
+      const std::string& key = item.key();
+      if (key.rfind("//", 0) == 0) continue;
+      if (std::find(used.begin(), used.end(), key) == used.end()) Report(PathOf(key), "unknown key");
+    }
+  }
+
+ private:
+  const json* Find(std::string_view key) const {
+    if (!value.is_object()) return nullptr;
+    auto it = value.find(key);
+    return it == value.end() ? nullptr : &*it;
+  }
+
+  const json& value;
+  std::string path;
+  Errors& errors;
+  std::vector<std::string> used;
+};
+
+enum class SourceKind { Sine, Square, Saw, Triangle, Noise, Voice, Partials };
+enum class NoiseColor { White, Pink, Brown };
+enum class FilterKind { LowPass, HighPass, BandPass, Notch };
+
+struct Formant {
+  float freq;  // Hz
+  float q;
+  float gain;
+};
+
+struct Partial {
+  float ratio;  // times the source frequency
+  float gain;
+  float decay;  // seconds for the partial to fall to 1/e
+};
+
+struct SourceSpec {
+  SourceKind kind = SourceKind::Sine;
+  float freq = 440.0f;     // Hz at the start
+  float freqEnd = 440.0f;  // Hz at the end of the layer
+  bool linearSweep = false;
+  float vibratoRate = 5.0f;   // Hz
+  float vibratoDepth = 0.0f;  // semitones
+  float duty = 0.5f;          // square: fraction of the period spent high
+  NoiseColor color = NoiseColor::White;
+  std::vector<Formant> formants;  // voice
+  float breath = 0.1f;            // voice: noise mixed into the pulses, 0..1
+  float aspiration = 0.0f;        // voice: seconds of breathy "h" before the voice is full
+  std::vector<Partial> partials;
+};
+
+struct EnvelopeSpec {
+  float attack = 0.005f;  // seconds
+  float decay = 0.0f;     // seconds
+  float sustain = 1.0f;   // level 0..1
+  float release = 0.01f;  // seconds, ending at the end of the layer
+  bool exponential = false;
+  std::vector<std::pair<float, float>> points;  // (seconds, level); replaces the ADSR when set
+};
+
+struct FilterSpec {
+  FilterKind kind = FilterKind::LowPass;
+  float cutoff = 1000.0f;     // Hz at the start
+  float cutoffEnd = 1000.0f;  // Hz at the end of the layer
+  float q = 0.707f;
+  int stages = 1;  // biquads in a row; each adds 12 dB per octave
+};
+
+struct RepeatSpec {
+  int count = 1;
+  float interval = 0.0f;  // seconds between starts
+  std::vector<float> pitch, gain, cutoff, timing;  // per repeat, cycled
+};
+
+struct LayerSpec {
+  SourceSpec source;
+  EnvelopeSpec envelope;
+  std::vector<FilterSpec> filters;
+  float start = 0.0f;            // seconds
+  std::optional<float> length;   // seconds; default: to the end of the clip
+  float gain = 1.0f;
+  RepeatSpec repeat;
+  float tremoloRate = 0.0f;   // Hz
+  float tremoloDepth = 0.0f;  // 0..1
+  float drive = 0.0f;         // soft saturation, 0 = clean
+};
+
+struct ClipSpec {
+  float duration = 0.0f;  // seconds
+  float gain = 1.0f;
+  std::optional<float> normalize;  // target peak
+  std::uint32_t seed = 0;
+  bool loop = false;
+  float crossfade = 0.05f;  // seconds, loops only
+  std::vector<LayerSpec> layers;
+};
+
+constexpr float kMinFreq = 1.0f;
+constexpr float kMaxFreq = 20000.0f;
+
+// Formants of a grown man's vowels (Hz); "formantShift" moves them for other voices.
+Formant MakeFormant(float freq, float bandwidth, float gain) { return {freq, freq / bandwidth, gain}; }
+
+std::vector<Formant> VowelFormants(int vowel) {
+  static const std::array<std::array<float, 3>, 5> kFreqs = {{
+      {730, 1090, 2440},  // a
+      {530, 1840, 2480},  // e
+      {270, 2290, 3010},  // i
+      {570, 840, 2410},   // o
+      {300, 870, 2240},   // u
+  }};
+  const auto& f = kFreqs[static_cast<std::size_t>(vowel)];
+  return {MakeFormant(f[0], 90, 1.0f), MakeFormant(f[1], 110, 0.6f), MakeFormant(f[2], 170, 0.3f)};
+}
+
+void ReadPitch(Fields& fields, SourceSpec& source, Errors& errors) {
+  source.freq = fields.RequiredNumber("freq", source.freq, kMinFreq, kMaxFreq);
+  source.freqEnd = fields.Number("freqEnd", source.freq, kMinFreq, kMaxFreq);
+  source.linearSweep = fields.Choice("sweep", 0, {"exp", "linear"}) == 1;
+  if (const json* vibrato = fields.Take("vibrato")) {
+    Fields v(*vibrato, fields.PathOf("vibrato"), errors);
+    source.vibratoRate = v.Number("rate", source.vibratoRate, 0.0f, 50.0f);
+    source.vibratoDepth = v.Number("depth", 0.5f, 0.0f, 24.0f);
+    v.ReportUnknownKeys();
+  }
+}
+
+std::optional<SourceSpec> ReadSource(const json& value, const std::string& path, Errors& errors) {
+  Fields fields(value, path, errors);
+  if (!fields.IsObject()) return std::nullopt;
+  if (!fields.Has("type")) {
+    fields.Report(fields.PathOf("type"), "missing");
+    return std::nullopt;
+  }
+  const std::size_t errorsBefore = errors.size();
+  const int kind =
+      fields.Choice("type", -1, {"sine", "square", "saw", "triangle", "noise", "voice", "partials"});
+  if (kind < 0 || errors.size() > errorsBefore) return std::nullopt;
+
+  SourceSpec source;
+  source.kind = static_cast<SourceKind>(kind);
+  switch (source.kind) {
+    case SourceKind::Square:
+      source.duty = fields.Number("duty", source.duty, 0.01f, 0.99f);
+      [[fallthrough]];
+    case SourceKind::Sine:
+    case SourceKind::Saw:
+    case SourceKind::Triangle:
+      ReadPitch(fields, source, errors);
+      break;
+    case SourceKind::Noise:
+      source.color = static_cast<NoiseColor>(fields.Choice("color", 0, {"white", "pink", "brown"}));
+      break;
+    case SourceKind::Voice: {
+      ReadPitch(fields, source, errors);
+      const float shift = fields.Number("formantShift", 1.0f, 0.25f, 4.0f);
+      source.breath = fields.Number("breath", source.breath, 0.0f, 1.0f);
+      source.aspiration = fields.Number("aspiration", source.aspiration, 0.0f, 1.0f);
+      if (fields.Has("vowel") && fields.Has("formants"))
+        fields.Report(path, "give either \"vowel\" or \"formants\", not both");
+      const int vowel = fields.Choice("vowel", 0, {"a", "e", "i", "o", "u"});
+      if (const json* list = fields.Take("formants")) {
+        const std::string listPath = fields.PathOf("formants");
+        if (!list->is_array() || list->empty()) {
+          fields.Report(listPath, "expected a list of formants");
+        } else {
+          for (std::size_t i = 0; i < list->size(); ++i) {
+            Fields f((*list)[i], listPath + "[" + std::to_string(i) + "]", errors);
+            if (!f.IsObject()) continue;
+            Formant formant;
+            formant.freq = f.RequiredNumber("freq", 500.0f, 50.0f, 8000.0f);
+            formant.q = f.Number("q", 8.0f, 0.5f, 50.0f);
+            formant.gain = f.Number("gain", 1.0f, 0.0f, 4.0f);
+            f.ReportUnknownKeys();
+            source.formants.push_back(formant);
+          }
+        }
+      }
+      if (source.formants.empty()) source.formants = VowelFormants(vowel);
+      for (Formant& formant : source.formants) formant.freq *= shift;
+      break;
+    }
+    case SourceKind::Partials: {
+      source.freq = fields.RequiredNumber("freq", source.freq, kMinFreq, kMaxFreq);
+      source.freqEnd = source.freq;
+      const json* list = fields.Take("partials");
+      const std::string listPath = fields.PathOf("partials");
+      if (!list) {
+        fields.Report(listPath, "missing");
+      } else if (!list->is_array()) {
+        fields.Report(listPath, std::string("expected a list, got ") + list->type_name());
+      } else if (list->empty()) {
+        fields.Report(listPath, "empty");
+      } else {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+          Fields p((*list)[i], listPath + "[" + std::to_string(i) + "]", errors);
+          if (!p.IsObject()) continue;
+          Partial partial;
+          partial.ratio = p.RequiredNumber("ratio", 1.0f, 0.01f, 64.0f);
+          partial.gain = p.Number("gain", 1.0f, 0.0f, 4.0f);
+          partial.decay = p.Number("decay", 1.0f, 0.001f, 30.0f);
+          p.ReportUnknownKeys();
+          source.partials.push_back(partial);
+        }
+      }
+      if (source.partials.empty()) return std::nullopt;
+      break;
+    }
+  }
+  fields.ReportUnknownKeys();
+  return source;
+}
+
+EnvelopeSpec ReadEnvelope(const json& value, const std::string& path, Errors& errors) {
+  EnvelopeSpec envelope;
+  Fields fields(value, path, errors);
+  if (!fields.IsObject()) return envelope;
+  envelope.exponential = fields.Choice("curve", 0, {"linear", "exp"}) == 1;
+  if (const json* points = fields.Take("points")) {
+    for (const char* key : {"attack", "decay", "sustain", "release"})
+      if (fields.Has(key)) fields.Report(fields.PathOf(key), "not used together with points");
+    const std::string pointsPath = fields.PathOf("points");
+    if (!points->is_array() || points->empty()) {
+      fields.Report(pointsPath, "expected a list of [seconds, level] pairs");
+    } else {
+      float lastTime = 0.0f;
+      for (std::size_t i = 0; i < points->size(); ++i) {
+        const json& point = (*points)[i];
+        const std::string pointPath = pointsPath + "[" + std::to_string(i) + "]";
+        if (!point.is_array() || point.size() != 2) {
+          fields.Report(pointPath, "expected [seconds, level]");
+          continue;
+        }
+        auto time = fields.CheckNumber(point[0], pointPath + "[0]", 0.0f, kSynthMaxDuration);
+        auto level = fields.CheckNumber(point[1], pointPath + "[1]", 0.0f, 1.0f);
+        if (!time || !level) continue;
+        if (*time < lastTime) {
+          fields.Report(pointPath, "times must not go backwards");
+          continue;
+        }
+        lastTime = *time;
+        envelope.points.emplace_back(*time, *level);
+      }
+    }
+  } else {
+    envelope.attack = fields.Number("attack", envelope.attack, 0.0f, kSynthMaxDuration);
+    envelope.decay = fields.Number("decay", envelope.decay, 0.0f, kSynthMaxDuration);
+    envelope.sustain = fields.Number("sustain", envelope.sustain, 0.0f, 1.0f);
+    envelope.release = fields.Number("release", envelope.release, 0.0f, kSynthMaxDuration);
+  }
+  fields.ReportUnknownKeys();
+  return envelope;
+}
+
+std::optional<FilterSpec> ReadFilter(const json& value, const std::string& path, Errors& errors) {
+  Fields fields(value, path, errors);
+  if (!fields.IsObject()) return std::nullopt;
+  if (!fields.Has("type")) {
+    fields.Report(fields.PathOf("type"), "missing");
+    return std::nullopt;
+  }
+  const std::size_t errorsBefore = errors.size();
+  FilterSpec filter;
+  const int kind = fields.Choice("type", -1, {"lowpass", "highpass", "bandpass", "notch"});
+  if (kind < 0 || errors.size() > errorsBefore) return std::nullopt;
+  filter.kind = static_cast<FilterKind>(kind);
+  filter.cutoff = fields.RequiredNumber("cutoff", filter.cutoff, 10.0f, kMaxFreq);
+  filter.cutoffEnd = fields.Number("cutoffEnd", filter.cutoff, 10.0f, kMaxFreq);
+  filter.q = fields.Number("q", filter.kind == FilterKind::BandPass ? 1.0f : 0.707f, 0.1f, 50.0f);
+  filter.stages = static_cast<int>(fields.OptionalInteger("stages", 1, 4).value_or(1));
+  fields.ReportUnknownKeys();
+  return filter;
+}
+
+RepeatSpec ReadRepeat(const json& value, const std::string& path, Errors& errors) {
+  RepeatSpec repeat;
+  Fields fields(value, path, errors);
+  if (!fields.IsObject()) return repeat;
+  repeat.count = static_cast<int>(fields.OptionalInteger("count", 1, 64).value_or(1));
+  if (repeat.count > 1 && !fields.Has("interval")) fields.Report(fields.PathOf("interval"), "missing");
+  repeat.interval = fields.Number("interval", 0.0f, 0.0f, kSynthMaxDuration);
+  repeat.pitch = fields.Numbers("pitch", 0.05f, 20.0f);
+  repeat.gain = fields.Numbers("gain", 0.0f, 16.0f);
+  repeat.cutoff = fields.Numbers("cutoff", 0.05f, 20.0f);
+  repeat.timing = fields.Numbers("timing", -kSynthMaxDuration, kSynthMaxDuration);
+  fields.ReportUnknownKeys();
+  return repeat;
+}
+
+std::optional<LayerSpec> ReadLayer(const json& value, const std::string& path, float clipDuration,
+                                   Errors& errors) {
+  Fields fields(value, path, errors);
+  if (!fields.IsObject()) return std::nullopt;
+  LayerSpec layer;
+  std::optional<SourceSpec> source;
+  if (const json* s = fields.Take("source"))
+    source = ReadSource(*s, fields.PathOf("source"), errors);
+  else
+    fields.Report(fields.PathOf("source"), "missing");
+
+  if (const json* e = fields.Take("envelope"))
+    layer.envelope = ReadEnvelope(*e, fields.PathOf("envelope"), errors);
+  if (const json* f = fields.Take("filter")) {
+    const std::string filterPath = fields.PathOf("filter");
+    if (f->is_array()) {
+      for (std::size_t i = 0; i < f->size(); ++i)
+        if (auto filter = ReadFilter((*f)[i], filterPath + "[" + std::to_string(i) + "]", errors))
+          layer.filters.push_back(*filter);
+    } else if (auto filter = ReadFilter(*f, filterPath, errors)) {
+      layer.filters.push_back(*filter);
+    }
+  }
+  layer.start = fields.Number("start", 0.0f, 0.0f, kSynthMaxDuration);
+  if (layer.start >= clipDuration && clipDuration > 0.0f)
+    fields.Report(fields.PathOf("start"), FormatNumber(layer.start) +
+                                              " is not before the end of the clip (" +
+                                              FormatNumber(clipDuration) + ")");
+  layer.length = fields.OptionalNumber("length", 0.001f, kSynthMaxDuration);
+  layer.gain = fields.Number("gain", 1.0f, 0.0f, 16.0f);
+  if (const json* r = fields.Take("repeat"))
+    layer.repeat = ReadRepeat(*r, fields.PathOf("repeat"), errors);
+  if (const json* t = fields.Take("tremolo")) {
+    Fields tremolo(*t, fields.PathOf("tremolo"), errors);
+    layer.tremoloRate = tremolo.RequiredNumber("rate", 0.0f, 0.0f, 200.0f);
+    layer.tremoloDepth = tremolo.Number("depth", 0.5f, 0.0f, 1.0f);
+    tremolo.ReportUnknownKeys();
+  }
+  layer.drive = fields.Number("drive", 0.0f, 0.0f, 20.0f);
+  fields.ReportUnknownKeys();
+  if (!source) return std::nullopt;
+  layer.source = std::move(*source);
+  return layer;
+}
+
+std::uint32_t HashName(std::string_view name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : name) {
+    hash ^= static_cast<std::uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+// Returns no spec when the recipe has no usable duration; everything else falls back.
+std::optional<ClipSpec> ReadClip(const json& recipe, std::string_view name, Errors& errors) {
+  Fields fields(recipe, "", errors);
+  if (!fields.IsObject()) return std::nullopt;
+  ClipSpec clip;
+  // Without a positive duration there is nothing to render; a too long one is cut.
+  if (!fields.Has("duration")) fields.Report("duration", "missing");
+  const std::optional<float> duration =
+      fields.OptionalNumber("duration", 0.0f, kSynthMaxDuration);
+  const bool durationUsable = duration && *duration > 0.0f;
+  if (duration && !durationUsable) fields.Report("duration", "must be more than 0");
+  clip.duration = durationUsable ? *duration : 0.0f;
+
+  clip.gain = fields.Number("gain", 1.0f, 0.0f, 16.0f);
+  clip.normalize = fields.OptionalNumber("normalize", 0.01f, 1.0f);
+  clip.seed = static_cast<std::uint32_t>(
+      fields.OptionalInteger("seed", 0, UINT32_MAX).value_or(HashName(name)));
+  clip.loop = fields.Bool("loop", false);
+  if (fields.Has("crossfade") && !clip.loop)
+    fields.Report("crossfade", "only used by loops (\"loop\": true)");
+  clip.crossfade = fields.Number("crossfade", 0.05f, 0.0f, 1.0f);
+  clip.crossfade = std::min(clip.crossfade, clip.duration * 0.5f);
+
+  if (const json* layers = fields.Take("layers")) {
+    if (!layers->is_array()) {
+      fields.Report("layers", std::string("expected a list, got ") + layers->type_name());
+    } else if (layers->empty()) {
+      fields.Report("layers", "empty");
+    } else {
+      for (std::size_t i = 0; i < layers->size(); ++i)
+        if (auto layer = ReadLayer((*layers)[i], "layers[" + std::to_string(i) + "]", clip.duration,
+                                   errors))
+          clip.layers.push_back(std::move(*layer));
+    }
+  } else {
+    fields.Report("layers", "missing");
+  }
+  fields.ReportUnknownKeys();
+  if (!durationUsable) return std::nullopt;
+  return clip;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state(seed) {}
+  // Uniform in [-1, 1).
+  float Next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);  // splitmix64
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(static_cast<double>(z >> 40) * (2.0 / 16777216.0) - 1.0);
+  }
+
+ private:
+  std::uint64_t state;
+};
+
+class NoiseGenerator {
+ public:
+  NoiseGenerator(NoiseColor color, std::uint64_t seed) : color(color), random(seed) {}
+
+  float Next() {
+    const float white = random.Next();
+    switch (color) {
+      case NoiseColor::White:
+        return white;
+      case NoiseColor::Pink: {  // Paul Kellet's filter: -3 dB per octave
+        b[0] = 0.99886f * b[0] + white * 0.0555179f;
+        b[1] = 0.99332f * b[1] + white * 0.0750759f;
+        b[2] = 0.96900f * b[2] + white * 0.1538520f;
+        b[3] = 0.86650f * b[3] + white * 0.3104856f;
+        b[4] = 0.55000f * b[4] + white * 0.5329522f;
+        b[5] = -0.7616f * b[5] - white * 0.0168980f;
+        const float pink = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f;
+        b[6] = white * 0.115926f;
+        return pink * 0.2f;
+      }
+      case NoiseColor::Brown:  // leaky integral: -6 dB per octave
+        b[0] = (b[0] + 0.02f * white) / 1.02f;
+        return b[0] * 6.0f;
+    }
+    return white;
+  }
+
+ private:
+  NoiseColor color;
+  Random random;
+  std::array<float, 7> b{};
+};
+
+// Biquad filter, Robert Bristow-Johnson's cookbook coefficients, transposed direct form II.
+class Biquad {
+ public:
+  void Set(FilterKind kind, double freq, double q, int sampleRate) {
+    freq = std::clamp(freq, 5.0, 0.45 * sampleRate);
+    const double w0 = kTwoPi * freq / sampleRate;
+    const double cosW = std::cos(w0);
+    const double alpha = std::sin(w0) / (2.0 * q);
+    double n0 = 0, n1 = 0, n2 = 0;
+    switch (kind) {
+      case FilterKind::LowPass:
+        n0 = n2 = (1.0 - cosW) / 2.0;
+        n1 = 1.0 - cosW;
+        break;
+      case FilterKind::HighPass:
+        n0 = n2 = (1.0 + cosW) / 2.0;
+        n1 = -(1.0 + cosW);
+        break;
+      case FilterKind::BandPass:  // 0 dB at the centre
+        n0 = alpha;
+        n1 = 0.0;
+        n2 = -alpha;
+        break;
+      case FilterKind::Notch:
+        n0 = n2 = 1.0;
+        n1 = -2.0 * cosW;
+        break;
+    }
+    const double a0 = 1.0 + alpha;
+    b0 = n0 / a0;
+    b1 = n1 / a0;
+    b2 = n2 / a0;
+    a1 = -2.0 * cosW / a0;
+    a2 = (1.0 - alpha) / a0;
+  }
+
+  float Process(float x) {
+    const double y = b0 * x + z1;
+    z1 = b1 * x - a1 * y + z2;
+    z2 = b2 * x - a2 * y;
+    return static_cast<float>(y);
+  }
+
+ private:
+  double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  double z1 = 0, z2 = 0;
+};
+
+// Frequency at each sample of a glide from f0 to f1 over `count` samples.
+class Glide {
+ public:
+  Glide(double f0, double f1, std::size_t count, bool linear) : value(f0), linear(linear) {
+    const double steps = static_cast<double>(std::max<std::size_t>(count, 2) - 1);
+    step = linear ? (f1 - f0) / steps : std::pow(f1 / f0, 1.0 / steps);
+  }
+  double Next() {
+    const double current = value;
+    value = linear ? value + step : value * step;
+    return current;
+  }
+
+ private:
+  double value;
+  double step;
+  bool linear;
+};
+
+// Correction that removes the step aliasing of a naive saw or square (polyBLEP).
+double PolyBlep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+struct RenderContext {
+  int sampleRate;
+  std::uint64_t seed;
+};
+
+// One shape per layer repetition: where it starts, how the recipe's numbers are scaled.
+struct Instance {
+  double start;   // seconds
+  double length;  // seconds
+  float pitch;
+  float gain;
+  float cutoff;
+  std::uint64_t seed;
+};
+
+void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out) {
+  const double nyquistGuard = 0.45 * sampleRate;
+  Glide glide(source.freq * pitch, source.freqEnd * pitch, out.size(), source.linearSweep);
+  Lfo vibrato(source.vibratoRate, sampleRate);
+  const double vibratoOctaves = source.vibratoDepth / 12.0;
+  double phase = 0.0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double freq = glide.Next();
+    if (vibratoOctaves > 0.0) freq *= std::exp2(vibratoOctaves * vibrato.Next());
+    freq = std::min(freq, nyquistGuard);
+    const double dt = freq / sampleRate;
+    double value = 0.0;
+    switch (source.kind) {
+      case SourceKind::Sine:
+        value = SinTurns(phase);
+        break;
+      case SourceKind::Saw:
+        value = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+        break;
+      case SourceKind::Square: {
+        const double duty = source.duty;
+        const double fallPhase = phase < duty ? phase - duty + 1.0 : phase - duty;
+        value = (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(fallPhase, dt) -
+                (2.0 * duty - 1.0);
+        break;
+      }
+      case SourceKind::Triangle:
+        value = 4.0 * std::abs(phase - 0.5) - 1.0;
+        break;
+      default:
+        break;
+    }
+    out[i] = static_cast<float>(value);
+    phase += dt;
+    if (phase >= 1.0) phase -= 1.0;
+  }
+}
+
+// A buzzing pulse train (a band-limited falling saw) plus breath noise, through parallel
+// band-pass formants: enough for laughs, groans and a dog's bark.
+void RenderVoice(const SourceSpec& source, float pitch, int sampleRate, std::uint64_t seed,
+                 std::vector<float>& out) {
+  const double nyquistGuard = 0.45 * sampleRate;
+  Glide glide(source.freq * pitch, source.freqEnd * pitch, out.size(), source.linearSweep);
+  Lfo vibrato(source.vibratoRate, sampleRate);
+  const double vibratoOctaves = source.vibratoDepth / 12.0;
+  std::vector<Biquad> formants(source.formants.size());
+  for (std::size_t f = 0; f < formants.size(); ++f)
+    formants[f].Set(FilterKind::BandPass, source.formants[f].freq, source.formants[f].q, sampleRate);
+  NoiseGenerator breath(NoiseColor::White, seed);
+  const double aspirationSamples = source.aspiration * sampleRate;
+  double phase = 0.0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double freq = glide.Next();
+    if (vibratoOctaves > 0.0) freq *= std::exp2(vibratoOctaves * vibrato.Next());
+    freq = std::min(freq, nyquistGuard);
+    const double dt = freq / sampleRate;
+    const double pulse = 1.0 - 2.0 * phase + PolyBlep(phase, dt);
+    phase += dt;
+    if (phase >= 1.0) phase -= 1.0;
+
+    double voiced = 1.0;
+    double noisy = source.breath;
+    if (static_cast<double>(i) < aspirationSamples) {
+      const double p = static_cast<double>(i) / aspirationSamples;
+      voiced = p;
+      noisy = 1.0 - (1.0 - source.breath) * p;
+    }
+    const float excitation = static_cast<float>(pulse * voiced + breath.Next() * noisy);
+    float sum = 0.0f;
+    for (std::size_t f = 0; f < formants.size(); ++f)
+      sum += formants[f].Process(excitation) * source.formants[f].gain;
+    out[i] = sum;
+  }
+}
+
+// Sines at fixed ratios, each fading on its own: bells, chimes, struck metal.
+void RenderPartials(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out) {
+  std::fill(out.begin(), out.end(), 0.0f);
+  for (const Partial& partial : source.partials) {
+    const double freq = source.freq * pitch * partial.ratio;
+    if (freq >= 0.45 * sampleRate) continue;  // above what the rate can carry
+    // Sine by recursion: s[n] = 2 cos(w) s[n-1] - s[n-2].
+    const double w = kTwoPi * freq / sampleRate;
+    const double k = 2.0 * std::cos(w);
+    double previous = -std::sin(w);
+    double current = 0.0;
+    double amplitude = partial.gain;
+    const double fade = std::exp(-1.0 / (partial.decay * sampleRate));
+    for (float& sample : out) {
+      sample += static_cast<float>(current * amplitude);
+      const double next = k * current - previous;
+      previous = current;
+      current = next;
+      amplitude *= fade;
+    }
+  }
+}
+
+void RenderSource(const SourceSpec& source, const Instance& instance, int sampleRate,
+                  std::vector<float>& out) {
+  switch (source.kind) {
+    case SourceKind::Noise: {
+      NoiseGenerator noise(source.color, instance.seed);
+      for (float& sample : out) sample = noise.Next();
+      break;
+    }
+    case SourceKind::Voice:
+      RenderVoice(source, instance.pitch, sampleRate, instance.seed, out);
+      break;
+    case SourceKind::Partials:
+      RenderPartials(source, instance.pitch, sampleRate, out);
+      break;
+    default:
+      RenderTone(source, instance.pitch, sampleRate, out);
+      break;
+  }
+}
+
+// Steepness of the "exp" curve: the level falls as e^(-kp) over the segment, rescaled to
+// reach 0 exactly at its end.
+constexpr double kFallSteepness = 5.0;
+
+// One stretch of an envelope: from level l0 at t0 towards l1 at t0 + span, cut at t1 (a decay
+// may be cut short by the release).
+struct Segment {
+  double t0, t1, span;  // seconds
+  double l0, l1;
+  bool exponential;  // falling segments only
+};
+
+std::vector<Segment> EnvelopeSegments(const EnvelopeSpec& envelope, double length) {
+  std::vector<Segment> segments;
+  auto add = [&](double t0, double t1, double span, double l0, double l1) {
+    if (t1 > t0) segments.push_back({t0, t1, span, l0, l1, envelope.exponential && l1 < l0});
+  };
+  if (!envelope.points.empty()) {
+    const auto& points = envelope.points;
+    add(0.0, points.front().first, 1.0, points.front().second, points.front().second);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const auto [t0, l0] = points[i - 1];
+      const auto [t1, l1] = points[i];
+      add(t0, t1, t1 - t0, l0, l1);
+    }
+    add(points.back().first, length, 1.0, points.back().second, points.back().second);
+    return segments;
+  }
+  // Attack and release share the layer's length when they would not fit in it.
+  double attack = envelope.attack;
+  double release = envelope.release;
+  if (attack + release > length) {
+    const double scale = length / (attack + release);
+    attack *= scale;
+    release *= scale;
+  }
+  const double releaseStart = length - release;
+  const double decayEnd = std::min(attack + envelope.decay, releaseStart);
+  double level = 1.0;  // where the release starts from
+  add(0.0, attack, attack, 0.0, 1.0);
+  if (envelope.decay > 0.0f) {
+    add(attack, decayEnd, envelope.decay, 1.0, envelope.sustain);
+    const double p = (decayEnd - attack) / envelope.decay;
+    const double fall = envelope.exponential
+                            ? (std::exp(-kFallSteepness * p) - std::exp(-kFallSteepness)) /
+                                  (1.0 - std::exp(-kFallSteepness))
+                            : 1.0 - p;
+    level = envelope.sustain + (1.0 - envelope.sustain) * fall;
+  } else {
+    level = envelope.sustain;
+  }
+  if (releaseStart > decayEnd) add(decayEnd, releaseStart, 1.0, envelope.sustain, envelope.sustain);
+  add(releaseStart, length, release, level, 0.0);
+  return segments;
+}
+
+// Multiplies the signal by the envelope; samples after the last segment are silenced.
+void ApplyEnvelope(const EnvelopeSpec& envelope, double length, int sampleRate,
+                   std::vector<float>& signal) {
+  const double rate = sampleRate;
+  const auto count = static_cast<std::int64_t>(signal.size());
+  std::int64_t done = 0;
+  for (const Segment& segment : EnvelopeSegments(envelope, length)) {
+    const std::int64_t first = std::max(done, static_cast<std::int64_t>(std::ceil(segment.t0 * rate)));
+    const std::int64_t last = std::min(count, static_cast<std::int64_t>(std::ceil(segment.t1 * rate)));
+    if (last <= first) continue;
+    const double stepP = 1.0 / (segment.span * rate);
+    const double p0 = (static_cast<double>(first) / rate - segment.t0) / segment.span;
+    if (segment.exponential) {
+      // l1 + (l0 - l1) * (e^(-kp) - e^(-k)) / (1 - e^(-k)), with e^(-kp) stepped by a factor.
+      const double floor = std::exp(-kFallSteepness);
+      const double scale = (segment.l0 - segment.l1) / (1.0 - floor);
+      const double factor = std::exp(-kFallSteepness * stepP);
+      double decay = std::exp(-kFallSteepness * p0);
+      for (std::int64_t i = first; i < last; ++i) {
+        signal[static_cast<std::size_t>(i)] *= static_cast<float>(segment.l1 + scale * (decay - floor));
+        decay *= factor;
+      }
+    } else {
+      const double slope = segment.l1 - segment.l0;
+      double p = p0;
+      for (std::int64_t i = first; i < last; ++i) {
+        signal[static_cast<std::size_t>(i)] *= static_cast<float>(segment.l0 + slope * p);
+        p += stepP;
+      }
+    }
+    done = last;
+  }
+  std::fill(signal.begin() + done, signal.end(), 0.0f);
+}
+
+// Seconds after which the envelope stays silent (so rendering can stop early).
+double EnvelopeEnd(const EnvelopeSpec& envelope, double length) {
+  if (!envelope.points.empty()) {
+    if (envelope.points.back().second > 0.0f) return length;
+    // The first point from which the level stays at zero.
+    std::size_t silentFrom = envelope.points.size() - 1;
+    while (silentFrom > 0 && envelope.points[silentFrom - 1].second == 0.0f) --silentFrom;
+    return std::min(length, static_cast<double>(envelope.points[silentFrom].first));
+  }
+  if (envelope.sustain == 0.0f) return std::min(length, static_cast<double>(envelope.attack + envelope.decay));
+  return length;
+}
+
+// Seconds a filter keeps ringing after its input stops (to about -60 dB).
+double FilterRing(const FilterSpec& filter, float cutoffScale) {
+  const double lowest = std::min(filter.cutoff, filter.cutoffEnd) * cutoffScale;
+  return std::min(1.0, 7.0 * std::max(filter.q, 0.5f) * filter.stages / (3.14159 * lowest));
+}
+
+void ApplyFilter(const FilterSpec& filter, const Instance& instance, double envelopeSamples,
+                 int sampleRate, std::vector<float>& signal) {
+  std::vector<Biquad> stages(static_cast<std::size_t>(filter.stages));
+  const double c0 = filter.cutoff * instance.cutoff;
+  const double c1 = filter.cutoffEnd * instance.cutoff;
+  const bool sweeping = c0 != c1;
+  const double span = std::max(envelopeSamples, 1.0);
+  constexpr std::size_t kRetune = 32;  // samples between coefficient updates of a sweep
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    if (i == 0 || (sweeping && i % kRetune == 0)) {
+      const double p = std::min(static_cast<double>(i) / span, 1.0);
+      const double cutoff = c0 * std::pow(c1 / c0, p);
+      for (Biquad& stage : stages) stage.Set(filter.kind, cutoff, filter.q, sampleRate);
+    }
+    float x = signal[i];
+    for (Biquad& stage : stages) x = stage.Process(x);
+    signal[i] = x;
+  }
+}
+
+// Adds `signal` into `mix`, which holds `loopLength` samples. Outside a loop the signal is cut
+// at the end. In a loop a layer that runs through the whole clip is crossfaded from its own
+// continuation so the seam is inaudible; anything else wraps round to the start.
+void Place(const std::vector<float>& signal, std::int64_t first, std::int64_t loopLength,
+           bool loop, std::int64_t crossfade, bool continuous, std::vector<float>& mix) {
+  const auto count = static_cast<std::int64_t>(signal.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::int64_t at = first + i;
+    const float value = signal[static_cast<std::size_t>(i)];
+    if (!loop) {
+      if (at >= 0 && at < loopLength) mix[static_cast<std::size_t>(at)] += value;
+      continue;
+    }
+    if (continuous && crossfade > 0) {
+      if (at < 0 || at >= loopLength + crossfade) continue;
+      // Raised-cosine weights that always add up to 1, so a tone meeting itself in phase
+      // does not swell.
+      if (at < crossfade) {
+        const double p = static_cast<double>(at) / static_cast<double>(crossfade);
+        const double in = std::sin(p * kTwoPi / 4.0);
+        mix[static_cast<std::size_t>(at)] += static_cast<float>(value * in * in);
+      } else if (at < loopLength) {
+        mix[static_cast<std::size_t>(at)] += value;
+      } else {
+        const std::int64_t head = at - loopLength;
+        const double p = static_cast<double>(head) / static_cast<double>(crossfade);
+        const double out = std::cos(p * kTwoPi / 4.0);
+        mix[static_cast<std::size_t>(head)] += static_cast<float>(value * out * out);
+      }
+      continue;
+    }
+    const std::int64_t wrapped = ((at % loopLength) + loopLength) % loopLength;
+    mix[static_cast<std::size_t>(wrapped)] += value;
+  }
+}
+
+template <typename T>
+T Cycled(const std::vector<T>& list, int index, T fallback) {
+  return list.empty() ? fallback : list[static_cast<std::size_t>(index) % list.size()];
+}
+
+void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec& clip,
+                 int sampleRate, std::vector<float>& mix) {
+  const double rate = sampleRate;
+  const auto loopLength = static_cast<std::int64_t>(mix.size());
+  const std::int64_t crossfade = clip.loop ? std::llround(clip.crossfade * rate) : 0;
+  // Where a layer without a length stops: the clip's end, or the end of a loop's crossfade tail.
+  const double renderEnd = clip.duration + (clip.loop ? clip.crossfade : 0.0f);
+  std::vector<float> signal;
+
+  for (int r = 0; r < layer.repeat.count; ++r) {
+    Instance instance;
+    instance.start = layer.start + r * static_cast<double>(layer.repeat.interval) +
+                     Cycled(layer.repeat.timing, r, 0.0f);
+    instance.length = layer.length ? static_cast<double>(*layer.length) : renderEnd - instance.start;
+    instance.pitch = Cycled(layer.repeat.pitch, r, 1.0f);
+    instance.gain = layer.gain * Cycled(layer.repeat.gain, r, 1.0f);
+    instance.cutoff = Cycled(layer.repeat.cutoff, r, 1.0f);
+    instance.seed = (static_cast<std::uint64_t>(clip.seed) << 32) ^ (layerIndex * 0x10001u + r);
+    if (instance.length <= 0.0 || instance.gain == 0.0f) continue;
+    if (!clip.loop && instance.start >= clip.duration) continue;
+
+    // Render only as long as the envelope is open and the filters still ring.
+    double audible = EnvelopeEnd(layer.envelope, instance.length);
+    double ring = 0.0;
+    for (const FilterSpec& filter : layer.filters) ring += FilterRing(filter, instance.cutoff);
+    audible = std::min(instance.length, audible + ring);
+    double limit = clip.loop ? 2.0 * clip.duration : clip.duration - instance.start;
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(0, std::llround(std::min(audible, limit) * rate)));
+    if (count == 0) continue;
+
+    signal.assign(count, 0.0f);
+    RenderSource(layer.source, instance, sampleRate, signal);
+    ApplyEnvelope(layer.envelope, instance.length, sampleRate, signal);
+    for (const FilterSpec& filter : layer.filters)
+      ApplyFilter(filter, instance, instance.length * rate, sampleRate, signal);
+    if (layer.drive > 0.0f) {
+      const double amount = 1.0 + layer.drive;
+      const double scale = 1.0 / SoftClip(amount);
+      for (float& s : signal) s = static_cast<float>(SoftClip(s * amount) * scale);
+    }
+    if (layer.tremoloDepth > 0.0f) {
+      // The level swings between full and (1 - depth), starting full.
+      Lfo tremolo(layer.tremoloRate, sampleRate);
+      const double swing = layer.tremoloDepth * 0.5;
+      for (float& s : signal) {
+        const double wave = tremolo.Next();
+        (void)wave;
+      }
+    }
+
+    const std::int64_t first = std::llround(instance.start * rate);
+    const bool continuous = first <= 0 && first + std::llround(instance.length * rate) >= loopLength + crossfade &&
+                            static_cast<std::int64_t>(count) >= loopLength + crossfade;
+    Place(signal, first, loopLength, clip.loop, crossfade, continuous, mix);
+  }
+}
+
+AudioClip Render(const ClipSpec& clip, std::string_view name, int sampleRate, Errors& errors) {
+  AudioClip out;
+  out.name = std::string(name);
+  out.sampleRate = sampleRate;
+  out.samples.assign(static_cast<std::size_t>(std::llround(clip.duration * sampleRate)), 0.0f);
+  if (out.samples.empty()) return out;
+  for (std::size_t i = 0; i < clip.layers.size(); ++i)
+    RenderLayer(clip.layers[i], i, clip, sampleRate, out.samples);
+
+  for (float& s : out.samples) s *= clip.gain;
+  const float peak = out.Peak();
+  if (peak == 0.0f) {
+    if (!clip.layers.empty()) errors.push_back("layers: the clip renders silent");
+    return out;
+  }
+  if (clip.normalize) {
+    const float scale = *clip.normalize / peak;
+    for (float& s : out.samples) s *= scale;
+  } else if (peak > 1.0f) {
+    errors.push_back("gain: the clip clips (peak " + FormatNumber(peak) +
+                     "); lower the gains or set \"normalize\"");
+  }
+  for (float& s : out.samples) s = std::clamp(s, -1.0f, 1.0f);
+  return out;
+}
+
+}  // namespace
+
+SynthResult Synthesize(const nlohmann::json& recipe, std::string_view name, int sampleRate) {
+  SynthResult result;
+  result.clip.name = std::string(name);
+  result.clip.sampleRate = sampleRate;
+  if (sampleRate < 8000 || sampleRate > 192000) {
+    result.errors.push_back("sample rate " + std::to_string(sampleRate) + " Hz is outside 8000..192000");
+    return result;
+  }
+  const std::optional<ClipSpec> clip = ReadClip(recipe, name, result.errors);
+  if (!clip) return result;
+  result.clip = Render(*clip, name, sampleRate, result.errors);
+  return result;
+}
+
+SynthResult LoadSoundRecipe(const std::filesystem::path& file, int sampleRate) {
+  const std::string name = file.stem().string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    SynthResult result;
+    result.clip.name = name;
+    result.clip.sampleRate = sampleRate;
+    result.errors.push_back(file.string() + ": cannot be read");
+    return result;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  json recipe;
+  try {
+    recipe = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    SynthResult result;
+    result.clip.name = name;
+    result.clip.sampleRate = sampleRate;
+    result.errors.push_back(file.string() + ": not valid JSON (" + e.what() + ")");
+    return result;
+  }
+  SynthResult result = Synthesize(recipe, name, sampleRate);
+  for (std::string& error : result.errors) error = file.string() + ": " + error;
+  return result;
+}
+
+}  // namespace engine

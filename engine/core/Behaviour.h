@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Events.h"
+
+#include <functional>
+
+namespace engine {
+
+// A piece of game logic on an object. The world calls Start once before the first Update,
+// Update every frame, FixedUpdate every fixed step, LateUpdate after the frame's updates, and
+// the event hooks when they happen. Inactive objects and disabled behaviours get no calls.
+class Behaviour : public Component {
+ public:
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+
+  // A press on one of this object's 3D colliders, and the release of that same press wherever
+  // the pointer is then.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
+  // A press or release on this UI element (topmost raycast target under the pointer).
+  virtual void OnPointerDown(const PointerEventData&) {}
+  virtual void OnPointerUp(const PointerEventData&) {}
+
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+
+  // Calls `action` after `delaySeconds` of game time unless this behaviour is gone by then.
+  void Invoke(float delaySeconds, std::function<void()> action);
+  // Runs a timed sequence owned by this behaviour.
+  void StartCoroutine(Coroutine coroutine);
+  void StopAllCoroutines();
+
+  bool Started() const { return started; }
+
+ private:
+  friend class World;
+  bool started = false;
+  size_t worldSlot = 0;  // index in the world's behaviour list
+};
+
+}  // namespace engine

@@ -1,0 +1,551 @@
+#include "engine/core/World.h"
+
+#include "engine/content/Content.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+
+namespace engine {
+
+namespace {
+World* current = nullptr;
+}
+
+World* World::Current() { return current; }
+
+World& CurrentWorld() {
+  assert(current && "no world exists");
+  return *current;
+}
+
+World::World() { current = this; }
+
+World::~World() {
+  // Free in reverse creation order without calling hooks into half-destroyed systems.
+  for (auto& running : coroutines) {
+    if (running.handle) running.handle.destroy();
+  }
+  coroutines.clear();
+  for (auto& s : systems) s.system->OnSceneUnloading(*this);
+  for (auto& obj : objects) {
+    for (auto& c : obj->components) {
+      if (c->enabledNotified) {
+        c->enabledNotified = false;
+        c->OnDisable();
+      }
+    }
+  }
+  for (auto& obj : objects) {
+    for (auto& c : obj->components) c->OnDestroy();
+  }
+  objects.clear();
+  systems.clear();
+  if (current == this) current = nullptr;
+}
+
+// --- Objects -------------------------------------------------------------------------------
+
+GameObject* World::AddObject(std::string name) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  raw->worldIndex = objects.size();
+  objects.push_back(std::move(obj));
+  IndexAdd(byName, raw->Name(), raw);
+  IndexAdd(byTag, raw->Tag(), raw);
+  if (batchDepth > 0) {
+    raw->inBatch = true;
+    batchCreated.push_back(raw);
+  }
+  return raw;
+}
+
+GameObject* World::CreateObject(std::string name) { return AddObject(std::move(name)); }
+
+void World::IndexAdd(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                     const std::string& key, GameObject* object) {
+  index[key].push_back(object);
+}
+
+void World::IndexRemove(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                        const std::string& key, GameObject* object) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), object), list.end());
+  if (list.empty()) index.erase(it);
+}
+
+void World::OnObjectRenamed(GameObject& object, const std::string& oldName) {
+  IndexRemove(byName, oldName, &object);
+  IndexAdd(byName, object.Name(), &object);
+}
+
+void World::OnObjectRetagged(GameObject& object, const std::string& oldTag) {
+  IndexRemove(byTag, oldTag, &object);
+  IndexAdd(byTag, object.Tag(), &object);
+}
+
+GameObject* World::Find(std::string_view name) const {
+  auto it = byName.find(std::string(name));
+  if (it == byName.end()) return nullptr;
+  for (GameObject* obj : it->second) {
+    if (obj->ActiveInHierarchy()) return obj;
+  }
+  return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) const {
+  auto it = byName.find(std::string(name));
+  if (it == byName.end()) return nullptr;
+  for (GameObject* obj : it->second) {
+    if (obj->ActiveInHierarchy()) return obj;
+  }
+  return it->second.empty() ? nullptr : it->second.front();
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  auto it = byTag.find(std::string(tag));
+  if (it == byTag.end()) return nullptr;
+  for (GameObject* obj : it->second) {
+    if (obj->ActiveInHierarchy()) return obj;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto it = byTag.find(std::string(tag));
+  if (it == byTag.end()) return out;
+  for (GameObject* obj : it->second) {
+    if (obj->ActiveInHierarchy()) out.push_back(obj);
+  }
+  return out;
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects.size());
+  for (auto& o : objects) out.push_back(o.get());
+  return out;
+}
+
+void World::Destroy(GameObject* object) {
+  if (!object || object->destroyPending) return;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyPending = true;
+    for (Transform* child : o->transform.Children()) stack.push_back(&child->GetGameObject());
+  }
+  destroyQueue.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyPending) return;
+  componentDestroyQueue.emplace_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  object->transform.Root()->GetGameObject().persistent = true;
+}
+
+void World::RegisterComponent(Component& component) {
+  if (!component.typeInfo) component.typeInfo = Types().Find(std::type_index(typeid(component)));
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    b->worldSlot = behaviours.size();
+    behaviours.push_back(b);
+  }
+}
+
+void World::QueueStart(Behaviour& behaviour) { pendingStarts.emplace_back(&behaviour); }
+
+void World::BeginBatch() { ++batchDepth; }
+
+void World::EndBatch() {
+  assert(batchDepth > 0);
+  if (--batchDepth > 0) return;
+  std::vector<GameObject*> created = std::move(batchCreated);
+  batchCreated.clear();
+  FinishObjects(created);
+}
+
+void World::FinishObjects(const std::vector<GameObject*>& created) {
+  std::vector<Ref<GameObject>> refs(created.begin(), created.end());
+  for (GameObject* obj : created) obj->inBatch = false;
+  // Flags were kept up to date without hooks while building; now run Awake/OnEnable.
+  for (auto& ref : refs) {
+    if (GameObject* obj = ref.Get(); obj && obj->ActiveInHierarchy()) obj->NotifyEnableState(true);
+  }
+}
+
+GameObject* World::Instantiate(std::string_view resourcePath) {
+  if (!content) {
+    Log::Error("Instantiate \"" + std::string(resourcePath) + "\": no content is loaded");
+    return nullptr;
+  }
+  BeginBatch();
+  GameObject* root = content->BuildPrefab(*this, resourcePath);
+  EndBatch();
+  if (root) EventLog::Record("instantiated", {{"resource", resourcePath}, {"name", root->Name()}});
+  return root;
+}
+
+GameObject* World::Instantiate(std::string_view resourcePath, const Vec3& position,
+                               const Quat& rotation) {
+  if (!content) return Instantiate(resourcePath);
+  BeginBatch();
+  GameObject* root = content->BuildPrefab(*this, resourcePath);
+  if (root) {
+    root->transform.SetPosition(position);
+    root->transform.SetRotation(rotation);
+  }
+  EndBatch();
+  if (root) EventLog::Record("instantiated", {{"resource", resourcePath}, {"name", root->Name()}});
+  return root;
+}
+
+GameObject* World::Instantiate(std::string_view resourcePath, Transform* parent) {
+  if (!content) return Instantiate(resourcePath);
+  BeginBatch();
+  GameObject* root = content->BuildPrefab(*this, resourcePath);
+  if (root && parent) root->transform.SetParent(parent, false);
+  EndBatch();
+  if (root) EventLog::Record("instantiated", {{"resource", resourcePath}, {"name", root->Name()}});
+  return root;
+}
+
+// --- Destruction ---------------------------------------------------------------------------
+
+void World::DestroyTree(GameObject* object) {
+  // Collect the subtree, deepest last, and run the hooks before anything is freed.
+  std::vector<GameObject*> tree{object};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    for (Transform* child : tree[i]->transform.Children()) tree.push_back(&child->GetGameObject());
+  }
+  std::vector<Ref<Component>> hooks;
+  for (GameObject* o : tree) {
+    o->destroyPending = true;
+    for (auto& c : o->components) hooks.emplace_back(c.get());
+  }
+  for (auto& ref : hooks) {
+    if (Component* c = ref.Get(); c && c->enabledNotified) {
+      c->enabledNotified = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& ref : hooks) {
+    if (Component* c = ref.Get(); c && c->awoken) c->OnDestroy();
+  }
+  object->transform.SetParent(nullptr, true);
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) FreeObject(*it);
+}
+
+void World::FreeObject(GameObject* object) {
+  for (auto& c : object->components) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours[b->worldSlot] = nullptr;
+  }
+  IndexRemove(byName, object->Name(), object);
+  IndexRemove(byTag, object->Tag(), object);
+  // Detach from whatever is left of the hierarchy without touching freed parents.
+  size_t index = object->worldIndex;
+  assert(index < objects.size() && objects[index].get() == object);
+  std::unique_ptr<GameObject> owned = std::move(objects[index]);
+  if (index != objects.size() - 1) {
+    objects[index] = std::move(objects.back());
+    objects[index]->worldIndex = index;
+  }
+  objects.pop_back();
+  if (Transform* parent = owned->transform.Parent()) {
+    auto& siblings = const_cast<std::vector<Transform*>&>(parent->Children());
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &owned->transform), siblings.end());
+  }
+  for (Transform* child : owned->transform.Children()) {
+    // Children are freed before their parents; anything left would dangle.
+    assert(false && "child outlived its parent");
+    (void)child;
+  }
+  owned.reset();
+}
+
+void World::DestroyAllSceneObjects() {
+  std::vector<Ref<GameObject>> roots;
+  for (auto& o : objects) {
+    if (!o->transform.Parent() && !o->persistent) roots.emplace_back(o.get());
+  }
+  for (auto& ref : roots) {
+    if (GameObject* o = ref.Get()) DestroyTree(o);
+  }
+}
+
+void World::EndFrame() {
+  // A hook may destroy more, so drain until nothing is left.
+  while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
+    auto components = std::move(componentDestroyQueue);
+    componentDestroyQueue.clear();
+    for (auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      c->destroyPending = true;
+      if (c->enabledNotified) {
+        c->enabledNotified = false;
+        c->OnDisable();
+      }
+      if (c->awoken) c->OnDestroy();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours[b->worldSlot] = nullptr;
+      auto& list = c->owner->components;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                 list.end());
+    }
+    auto objectsToFree = std::move(destroyQueue);
+    destroyQueue.clear();
+    for (auto& ref : objectsToFree) {
+      if (GameObject* o = ref.Get()) DestroyTree(o);
+    }
+  }
+  // Compact the behaviour list.
+  size_t out = 0;
+  for (size_t i = 0; i < behaviours.size(); ++i) {
+    if (!behaviours[i]) continue;
+    behaviours[i]->worldSlot = out;
+    behaviours[out++] = behaviours[i];
+  }
+  behaviours.resize(out);
+  ApplyPendingSceneLoad();
+}
+
+// --- Scenes --------------------------------------------------------------------------------
+
+void World::SetContent(std::shared_ptr<Content> c) { content = std::move(c); }
+
+int World::SceneCountInBuildList() const {
+  return content ? int(content->BuildList().size()) : 0;
+}
+
+void World::LoadScene(int buildIndex) {
+  if (!content || buildIndex < 0 || buildIndex >= int(content->BuildList().size())) {
+    Log::Error("LoadScene: no scene number " + std::to_string(buildIndex) + " in the build list");
+    return;
+  }
+  pendingScene = content->BuildList()[buildIndex];
+}
+
+void World::LoadScene(std::string_view name) { pendingScene = std::string(name); }
+
+void World::ApplyPendingSceneLoad() {
+  if (!pendingScene) return;
+  std::string name = std::move(*pendingScene);
+  pendingScene.reset();
+  BuildScene(name);
+}
+
+bool World::LoadSceneNow(std::string_view nameOrNumber) {
+  std::string name(nameOrNumber);
+  int number = -1;
+  auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (ec == std::errc() && ptr == name.data() + name.size()) {
+    if (!content || number < 0 || number >= int(content->BuildList().size())) {
+      Log::Error("no scene number " + name + " in the build list");
+      return false;
+    }
+    name = content->BuildList()[number];
+  }
+  pendingScene.reset();
+  return BuildScene(name);
+}
+
+bool World::BuildScene(std::string_view name) {
+  for (auto& s : systems) s.system->OnSceneUnloading(*this);
+  DestroyAllSceneObjects();
+  delayedCalls.erase(std::remove_if(delayedCalls.begin(), delayedCalls.end(),
+                                    [](const DelayedCall& d) { return !d.owner; }),
+                     delayedCalls.end());
+  scene = SceneInfo{};
+  scene.name = std::string(name);
+  if (!content) {
+    Log::Error("cannot load scene \"" + scene.name + "\": no content is loaded");
+    return false;
+  }
+  BeginBatch();
+  bool ok = content->BuildScene(*this, name, scene);
+  for (auto& s : systems) s.system->OnSceneLoaded(*this, scene);
+  EndBatch();
+  EventLog::Record("scene_loaded", {{"name", scene.name}, {"index", scene.buildIndex}});
+  return ok;
+}
+
+// --- The frame -----------------------------------------------------------------------------
+
+void World::RunPendingStarts() {
+  // Start may create objects that need starting too; repeat until none is left that can run.
+  while (!pendingStarts.empty()) {
+    auto batch = std::move(pendingStarts);
+    pendingStarts.clear();
+    bool ranAny = false;
+    std::vector<Ref<Behaviour>> waiting;
+    for (auto& ref : batch) {
+      Behaviour* b = ref.Get();
+      if (!b || b->started) continue;
+      if (!b->IsActiveAndEnabled()) {
+        waiting.push_back(ref);  // starts when it is first active and enabled
+        continue;
+      }
+      b->started = true;
+      ranAny = true;
+      b->Start();
+    }
+    // Keep the ones waiting, after any queued meanwhile.
+    pendingStarts.insert(pendingStarts.end(), waiting.begin(), waiting.end());
+    if (!ranAny) break;
+  }
+  // Anything still queued is waiting for activation; drop duplicates of it later.
+  std::vector<Ref<Behaviour>> unique;
+  for (auto& ref : pendingStarts) {
+    Behaviour* b = ref.Get();
+    if (!b || b->started) continue;
+    bool seen = false;
+    for (auto& u : unique) seen = seen || u.Get() == b;
+    if (!seen) unique.push_back(ref);
+  }
+  pendingStarts = std::move(unique);
+}
+
+void World::RunFixedStep() {
+  time.inFixedStep = true;
+  time.fixedTime += time.fixedDeltaTime;
+  RunPendingStarts();
+  size_t count = behaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours[i];
+    if (b && b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
+  }
+  for (auto& s : systems) s.system->FixedStep(*this);
+  time.inFixedStep = false;
+}
+
+void World::Step(float deltaSeconds) {
+  if (deltaSeconds < 0) deltaSeconds = 0;
+  time.unscaledDelta = deltaSeconds;
+  time.unscaled += deltaSeconds;
+  time.frameDelta = std::min(deltaSeconds, time.maximumDeltaTime) * std::max(time.timeScale, 0.0f);
+  time.gameTime += time.frameDelta;
+  ++time.frames;
+  EventLog::SetClock(time.gameTime, time.frames);
+
+  RunPendingStarts();
+
+  // Fixed steps: as many as fit in the game time that passed.
+  time.fixedAccumulator += time.frameDelta;
+  const double step = time.fixedDeltaTime;
+  while (step > 0 && time.fixedAccumulator >= step - 1e-9) {
+    time.fixedAccumulator -= step;
+    RunFixedStep();
+  }
+
+  for (auto& s : systems) s.system->ProcessInput(*this);
+
+  RunPendingStarts();
+  size_t count = behaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours[i];
+    if (b && b->started && b->IsActiveAndEnabled()) b->Update();
+  }
+  for (auto& s : systems) s.system->AfterUpdate(*this);
+  count = behaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours[i];
+    if (b && b->started && b->IsActiveAndEnabled()) b->LateUpdate();
+  }
+
+  RunDelayedCalls();
+  RunCoroutines();
+  for (auto& s : systems) s.system->EndOfFrame(*this);
+  EndFrame();
+}
+
+void World::Invoke(Behaviour* owner, float delaySeconds, std::function<void()> action) {
+  delayedCalls.push_back({Ref<Behaviour>(owner), time.gameTime + delaySeconds, std::move(action)});
+}
+
+void World::RunDelayedCalls() {
+  size_t count = delayedCalls.size();
+  std::vector<std::function<void()>> due;
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    DelayedCall& call = delayedCalls[i];
+    if (!call.owner) continue;  // its owner is gone: dropped
+    if (call.due <= time.gameTime + 1e-9) {
+      due.push_back(std::move(call.action));
+    } else {
+      if (kept != i) delayedCalls[kept] = std::move(call);  // never move onto itself
+      ++kept;
+    }
+  }
+  // Calls queued by the due ones come after the kept ones.
+  std::move(delayedCalls.begin() + count, delayedCalls.end(), delayedCalls.begin() + kept);
+  delayedCalls.resize(kept + (delayedCalls.size() - count));
+  for (auto& action : due) action();
+}
+
+void World::StartCoroutine(Behaviour* owner, Coroutine coroutine) {
+  Coroutine::Handle h = coroutine.Release();
+  if (!h) return;
+  h.resume();  // runs up to its first wait
+  if (h.done()) {
+    h.destroy();
+    return;
+  }
+  coroutines.push_back({Ref<Behaviour>(owner), h});
+}
+
+void World::StopCoroutines(Behaviour* owner) {
+  for (auto& running : coroutines) {
+    if (running.owner.Get() == owner && running.handle) {
+      running.handle.destroy();
+      running.handle = {};
+    }
+  }
+}
+
+bool World::CoroutineReady(const Coroutine::Wait& wait) const {
+  using Kind = Coroutine::Wait::Kind;
+  switch (wait.kind) {
+    case Kind::None: return true;
+    case Kind::Seconds: return time.gameTime + 1e-9 >= wait.until;
+    case Kind::RealtimeSeconds: return time.unscaled + 1e-9 >= wait.until;
+    case Kind::Frame: return time.frames > wait.frame;
+    case Kind::Until: return !wait.condition || wait.condition();
+  }
+  return true;
+}
+
+void World::RunCoroutines() {
+  size_t count = coroutines.size();
+  for (size_t i = 0; i < count; ++i) {
+    Coroutine::Handle h = coroutines[i].handle;
+    if (!h) continue;
+    Behaviour* owner = coroutines[i].owner.Get();
+    if (!owner || !owner->GetGameObject().ActiveInHierarchy()) {
+      h.destroy();
+      coroutines[i].handle = {};
+      continue;
+    }
+    if (!CoroutineReady(h.promise().wait)) continue;
+    h.resume();
+    if (h.done()) {
+      h.destroy();
+      // The vector may have grown during resume; index again.
+      coroutines[i].handle = {};
+    }
+  }
+  coroutines.erase(std::remove_if(coroutines.begin(), coroutines.end(),
+                                  [](const RunningCoroutine& r) { return !r.handle; }),
+                   coroutines.end());
+}
+
+}  // namespace engine

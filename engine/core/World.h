@@ -1,0 +1,195 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Content;
+
+// The loaded scene: its name, build number (-1 when not in the build list) and the scene
+// file's "settings" object (navmesh bake settings, lighting, ...).
+struct SceneInfo {
+  std::string name;
+  int buildIndex = -1;
+  nlohmann::json settings = nlohmann::json::object();
+};
+
+// Everything that runs: the objects of the loaded scene and the persistent ones, the clocks,
+// the random source, the engine systems, delayed calls and timed sequences, scene loading.
+// One world is current at a time (the latest constructed); game code reaches it through its
+// components.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+
+  Time time;
+  Random random;
+  // The screen (or window) size in pixels; headless runs keep the 1920×1080 reference.
+  struct Screen {
+    int width = 1920;
+    int height = 1080;
+  } screen;
+
+  // --- Objects ---------------------------------------------------------------------------
+  // A new empty, active root object in the current scene. Its components' Awake runs as they
+  // are added.
+  GameObject* CreateObject(std::string name);
+  // An active object with this name (loaded scene and persistent objects), or null.
+  // Constant time for distinct names.
+  GameObject* Find(std::string_view name) const;
+  // Like Find, but also returns inactive objects (scripts and content references use it).
+  GameObject* FindIncludingInactive(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Every object, active or not, in creation order (a copy: safe to change the world while
+  // walking it).
+  std::vector<GameObject*> AllObjects() const;
+  size_t ObjectCount() const { return objects.size(); }
+
+  // Destroy takes effect at the end of the frame; until then the object still exists.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Keeps a root object (and its children) across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Creates a copy of a prefab resource ("UI/infobox", "Sound/doorOpen", ...). Awake runs at
+  // once, Start before its first Update. Null (and a logged error) if the resource is missing.
+  GameObject* Instantiate(std::string_view resourcePath);
+  GameObject* Instantiate(std::string_view resourcePath, const Vec3& position,
+                          const Quat& rotation);
+  GameObject* Instantiate(std::string_view resourcePath, Transform* parent);
+
+  // --- Scenes ----------------------------------------------------------------------------
+  const SceneInfo& ActiveScene() const { return scene; }
+  // Loads at the end of the current frame: the old scene's objects are destroyed (persistent
+  // ones kept), the new scene's objects created, then Awake, OnEnable, Start in creation order.
+  void LoadScene(int buildIndex);
+  void LoadScene(std::string_view name);
+  bool SceneLoadPending() const { return pendingScene.has_value(); }
+  // Loads at once (the application's first scene, tests). False and a logged error if the
+  // scene cannot be loaded; the world is then left empty.
+  bool LoadSceneNow(std::string_view nameOrNumber);
+  int SceneCountInBuildList() const;
+
+  void SetContent(std::shared_ptr<Content> content);
+  Content* GetContent() const { return content.get(); }
+
+  // --- Systems ---------------------------------------------------------------------------
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems.push_back({std::type_index(typeid(T)), std::move(system)});
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems) {
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+    }
+    return nullptr;
+  }
+
+  // --- The frame -------------------------------------------------------------------------
+  // Runs one frame of `deltaSeconds` (real time): fixed steps, input, Update, AfterUpdate,
+  // LateUpdate, delayed calls and sequences, end of frame.
+  void Step(float deltaSeconds);
+  // Starts pending behaviours now (Start before first Update); the frame does this itself.
+  void RunPendingStarts();
+  // Applies pending destroys and a pending scene load; the frame does this itself.
+  void EndFrame();
+
+  void Invoke(Behaviour* owner, float delaySeconds, std::function<void()> action);
+  void StartCoroutine(Behaviour* owner, Coroutine coroutine);
+  void StopCoroutines(Behaviour* owner);
+
+  // Set when Application Quit was asked for; the frame loop stops.
+  bool quitRequested = false;
+
+  // --- Building objects (the content loader) ---------------------------------------------
+  // Objects created between BeginBatch and EndBatch get their Awake/OnEnable only at EndBatch,
+  // all in creation order, once every one of them exists.
+  void BeginBatch();
+  void EndBatch();
+  bool InBatch() const { return batchDepth > 0; }
+
+  // Internal: called by GameObject.
+  void OnObjectRenamed(GameObject& object, const std::string& oldName);
+  void OnObjectRetagged(GameObject& object, const std::string& oldTag);
+  void RegisterComponent(Component& component);
+  void QueueStart(Behaviour& behaviour);
+
+ private:
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<System> system;
+  };
+  struct DelayedCall {
+    Ref<Behaviour> owner;
+    double due;
+    std::function<void()> action;
+  };
+  struct RunningCoroutine {
+    Ref<Behaviour> owner;
+    Coroutine::Handle handle;
+  };
+
+  GameObject* AddObject(std::string name);
+  void FreeObject(GameObject* object);
+  void DestroyTree(GameObject* object);
+  void DestroyAllSceneObjects();
+  void ApplyPendingSceneLoad();
+  bool BuildScene(std::string_view name);
+  void RunFixedStep();
+  void RunDelayedCalls();
+  void RunCoroutines();
+  void ResumeCoroutine(RunningCoroutine& running);
+  bool CoroutineReady(const Coroutine::Wait& wait) const;
+  void FinishObjects(const std::vector<GameObject*>& created);
+  void IndexAdd(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                const std::string& key, GameObject* object);
+  void IndexRemove(std::unordered_map<std::string, std::vector<GameObject*>>& index,
+                   const std::string& key, GameObject* object);
+
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::unordered_map<std::string, std::vector<GameObject*>> byName;
+  std::unordered_map<std::string, std::vector<GameObject*>> byTag;
+  std::vector<Behaviour*> behaviours;  // may hold nulls until compacted at the end of a frame
+  std::vector<Ref<Behaviour>> pendingStarts;
+  std::vector<Ref<GameObject>> destroyQueue;
+  std::vector<Ref<Component>> componentDestroyQueue;
+  std::vector<DelayedCall> delayedCalls;
+  std::vector<RunningCoroutine> coroutines;
+  std::vector<SystemEntry> systems;
+  std::vector<GameObject*> batchCreated;
+  int batchDepth = 0;
+
+  SceneInfo scene;
+  std::optional<std::string> pendingScene;
+  std::shared_ptr<Content> content;
+
+  friend class GameObject;
+};
+
+// The world the running game belongs to (the one constructed last); asserts there is one.
+World& CurrentWorld();
+
+}  // namespace engine

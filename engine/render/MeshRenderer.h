@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+#include <string>
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+// Draws one of the primitive meshes, scaled by the object's transform, in a colour with an
+// optional procedural pattern. Switching it off hides the object; its colliders stay.
+class MeshRenderer : public Component {
+ public:
+  // "box", "sphere", "capsule", "cylinder", "plane" (1×1 in x/z, facing +y), "quad" (1×1 in
+  // x/y, facing -z).
+  std::string mesh = "box";
+  Color color{0.8f, 0.8f, 0.8f, 1};
+  // "", "wood", "tiles", "wallpaper", "grass", "water", "metal", "fabric", "brick", "dirt"
+  std::string pattern;
+  float patternScale = 1.0f;   // pattern repeats per metre
+  Color emission{0, 0, 0, 1};  // light the surface gives off itself (lamps, screens)
+
+  static void Bind(TypeBuilder<MeshRenderer>& t);
+  static bool KnownMesh(const std::string& name);
+};
+
+}  // namespace engine

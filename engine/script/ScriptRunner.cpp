@@ -1,0 +1,220 @@
+#include "engine/script/ScriptRunner.h"
+
+#include "engine/core/World.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, ScriptCommand>& Commands() {
+  static std::map<std::string, ScriptCommand> commands;
+  return commands;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// Removes a trailing comment; a '#' inside a quoted string is kept.
+std::string StripComment(const std::string& s) {
+  bool quoted = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '"' && (i == 0 || s[i - 1] != '\\')) quoted = !quoted;
+    if (s[i] == '#' && !quoted) return s.substr(0, i);
+  }
+  return s;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+// Splits "PATH EXPR" at the first space outside quotes.
+bool SplitFirst(const std::string& args, std::string& first, std::string& rest) {
+  bool quoted = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == '"') quoted = !quoted;
+    if ((args[i] == ' ' || args[i] == '\t') && !quoted) {
+      first = args.substr(0, i);
+      rest = Trim(args.substr(i + 1));
+      return !rest.empty();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ScriptRunner::RegisterCommand(const std::string& name, ScriptCommand command) {
+  Commands()[name] = std::move(command);
+}
+
+bool ScriptRunner::HasCommand(const std::string& name) { return Commands().count(name) > 0; }
+
+void ScriptRunner::Fail(int line, const std::string& message, int code) {
+  exitCode = code;
+  finished = true;
+  failure = fileName + ":" + std::to_string(line) + ": " + message;
+}
+
+bool ScriptRunner::Load(const std::string& text, const std::string& name) {
+  fileName = name;
+  lines.clear();
+  next = 0;
+  finished = false;
+  exitCode = 0;
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    std::string line = Trim(StripComment(raw));
+    if (line.empty()) continue;
+    size_t space = line.find_first_of(" \t");
+    std::string command = line.substr(0, space);
+    std::string args = space == std::string::npos ? "" : Trim(line.substr(space + 1));
+    auto it = Commands().find(command);
+    if (it == Commands().end()) {
+      Fail(number, "unknown command \"" + command + "\"", 2);
+      return false;
+    }
+    Line entry{number, line, nullptr};
+    std::string error;
+    if (!it->second.prepare(args, entry.action, error)) {
+      Fail(number, command + ": " + error, 2);
+      return false;
+    }
+    lines.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool ScriptRunner::Advance(World& world, float frameSeconds) {
+  if (finished) return false;
+  if (framesToWait > 0) {
+    --framesToWait;
+    return true;
+  }
+  auto handle = [&](CommandStep step, int line) -> bool {
+    // True when the caller should return and run a frame.
+    switch (step.kind) {
+      case CommandStep::Kind::Done: return false;
+      case CommandStep::Kind::WaitFrames:
+        if (step.frames <= 0) return false;
+        framesToWait = step.frames - 1;
+        return true;
+      case CommandStep::Kind::Repeat:
+        if (step.repeat) repeating = std::move(step.repeat);
+        repeatingLine = line;
+        return true;
+      case CommandStep::Kind::Fail:
+        Fail(line, step.message, step.exitCode);
+        return true;
+    }
+    return false;
+  };
+  try {
+    if (repeating) {
+      CommandStep step = repeating();
+      if (step.kind != CommandStep::Kind::Repeat || step.repeat) {
+        repeating = nullptr;
+        if (handle(std::move(step), repeatingLine)) return !finished;
+      } else {
+        return true;
+      }
+    }
+    while (next < lines.size()) {
+      Line& line = lines[next++];
+      ScriptContext ctx{world, frameSeconds, line.number};
+      if (handle(line.action(ctx), line.number)) return !finished;
+    }
+  } catch (const EvalError& e) {
+    int line = next > 0 ? lines[next - 1].number : 0;
+    Fail(line, e.message, 1);
+    return false;
+  }
+  finished = true;
+  return false;
+}
+
+void RegisterCoreScriptCommands() {
+  ScriptRunner::RegisterCommand("wait", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    double seconds;
+    if (!ParseNumber(args, seconds) || seconds < 0) return error = "expected seconds", false;
+    action = [seconds](ScriptContext& ctx) {
+      int frames = int(std::ceil(seconds / ctx.frameSeconds - 1e-6));
+      return CommandStep::Frames(std::max(frames, seconds > 0 ? 1 : 0));
+    };
+    return true;
+  }});
+  ScriptRunner::RegisterCommand("frames", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    double n;
+    if (!ParseNumber(args, n) || n < 0 || std::floor(n) != n) return error = "expected a whole number of frames", false;
+    action = [n](ScriptContext&) { return CommandStep::Frames(int(n)); };
+    return true;
+  }});
+  ScriptRunner::RegisterCommand("load", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    if (args.empty()) return error = "expected a scene name or number", false;
+    std::string scene = args;
+    if (scene.size() >= 2 && scene.front() == '"' && scene.back() == '"') scene = scene.substr(1, scene.size() - 2);
+    action = [scene](ScriptContext& ctx) {
+      double number;
+      if (ParseNumber(scene, number)) {
+        if (int(number) < 0 || int(number) >= ctx.world.SceneCountInBuildList()) {
+          return CommandStep::Fail("no scene number " + scene + " in the build list");
+        }
+        ctx.world.LoadScene(int(number));
+      } else {
+        ctx.world.LoadScene(scene);
+      }
+      return CommandStep::Frames(1);  // the load happens at the end of the next frame
+    };
+    return true;
+  }});
+  ScriptRunner::RegisterCommand("set", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    std::string path, valueText;
+    if (!SplitFirst(args, path, valueText)) return error = "expected a target and a value", false;
+    std::shared_ptr<Expression> value(ParseExpression(valueText, error).release());
+    if (!value) return false;
+    action = [path, value](ScriptContext& ctx) {
+      AssignPath(ctx.world, path, value->Evaluate(ctx.world));
+      return CommandStep::Done();
+    };
+    return true;
+  }});
+  ScriptRunner::RegisterCommand("expect", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    std::shared_ptr<Expression> expr(ParseExpression(args, error).release());
+    if (!expr) return false;
+    std::string text = args;
+    action = [expr, text](ScriptContext& ctx) {
+      if (Truthy(expr->Evaluate(ctx.world))) return CommandStep::Done();
+      return CommandStep::Fail("expect failed: " + text + DescribeSides(*expr, ctx.world));
+    };
+    return true;
+  }});
+  ScriptRunner::RegisterCommand("print", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    std::shared_ptr<Expression> expr(ParseExpression(args, error).release());
+    if (!expr) return false;
+    action = [expr](ScriptContext& ctx) {
+      std::printf("%d: %s = %s\n", ctx.line, expr->Text().c_str(), ValueToString(expr->Evaluate(ctx.world)).c_str());
+      std::fflush(stdout);
+      return CommandStep::Done();
+    };
+    return true;
+  }});
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Plays a headless script: one command a line, '#' starts a comment.
+//   wait SECONDS | frames N | load SCENE | set PATH EXPR | expect EXPR | print EXPR
+// Engine modules add their own commands (teleport, walk, tap, ...) with RegisterCommand.
+// A failed expect ends the run with status 1; an unknown command or a syntax error, found
+// before anything runs, with status 2. Both name the line.
+#include "engine/script/Expression.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// What a command asks of the frames that follow.
+struct CommandStep {
+  enum class Kind { Done, WaitFrames, Repeat, Fail } kind = Kind::Done;
+  int frames = 0;                       // WaitFrames
+  std::function<CommandStep()> repeat;  // Repeat: called before each frame until it is done
+  std::string message;                  // Fail
+  int exitCode = 1;
+
+  static CommandStep Done() { return {}; }
+  static CommandStep Frames(int n) { CommandStep s; s.kind = Kind::WaitFrames; s.frames = n; return s; }
+  // `step` runs before every frame: return Done() to finish, Fail(...) to fail, or Again().
+  static CommandStep Each(std::function<CommandStep()> step) {
+    CommandStep s;
+    s.kind = Kind::Repeat;
+    s.repeat = std::move(step);
+    return s;
+  }
+  static CommandStep Again() { CommandStep s; s.kind = Kind::Repeat; return s; }
+  static CommandStep Fail(std::string message, int exitCode = 1) {
+    CommandStep s;
+    s.kind = Kind::Fail;
+    s.message = std::move(message);
+    s.exitCode = exitCode;
+    return s;
+  }
+};
+
+struct ScriptContext {
+  World& world;
+  float frameSeconds;  // the runner's dt
+  int line;
+};
+
+// A command: `prepare` checks the arguments when the script is loaded (false + error for a
+// syntax error) and returns the action run when the line is reached.
+struct ScriptCommand {
+  using Action = std::function<CommandStep(ScriptContext&)>;
+  std::function<bool(const std::string& args, Action& action, std::string& error)> prepare;
+};
+
+class ScriptRunner {
+ public:
+  static void RegisterCommand(const std::string& name, ScriptCommand command);
+  static bool HasCommand(const std::string& name);
+
+  // Parses the whole script. False with exit status 2 and a message naming the line.
+  bool Load(const std::string& text, const std::string& fileName);
+
+  // Runs commands until one must wait for frames. Returns true while the script wants more
+  // frames; false when it finished or failed.
+  bool Advance(World& world, float frameSeconds);
+
+  bool Finished() const { return finished; }
+  bool Failed() const { return exitCode != 0; }
+  int ExitCode() const { return exitCode; }
+  const std::string& FailureMessage() const { return failure; }
+
+ private:
+  struct Line {
+    int number;
+    std::string text;
+    ScriptCommand::Action action;
+  };
+  void Fail(int line, const std::string& message, int code);
+
+  std::string fileName;
+  std::vector<Line> lines;
+  size_t next = 0;
+  int framesToWait = 0;
+  std::function<CommandStep()> repeating;
+  int repeatingLine = 0;
+  bool finished = false;
+  int exitCode = 0;
+  std::string failure;
+};
+
+// The built-in commands above; called once by the application (idempotent).
+void RegisterCoreScriptCommands();
+
+}  // namespace engine
