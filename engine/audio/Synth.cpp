@@ -33,9 +33,10 @@ using Errors = std::vector<std::string>;
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// sin(2π·turns) to about 4e-6; the per-sample loops use it instead of std::sin for speed.
+// sin(2π·turns) to about 4e-6, for turns in -0.5..1.5 (oscillator phases); the per-sample
+// loops use it instead of std::sin for speed.
 double SinTurns(double turns) {
-  double x = turns - std::floor(turns + 0.5);  // -0.5..0.5
+  double x = turns >= 0.5 ? turns - 1.0 : turns;  // -0.5..0.5
   if (x > 0.25)
     x = 0.5 - x;
   else if (x < -0.25)
@@ -57,7 +58,8 @@ double SoftClip(double x) {
 // A sine oscillator stepped once per sample, for vibrato and tremolo.
 class Lfo {
  public:
-  Lfo(double rate, int sampleRate) : step(rate / sampleRate) {}
+  // `startTurns` 0.25 makes it a cosine.
+  Lfo(double rate, int sampleRate, double startTurns = 0.0) : step(rate / sampleRate), phase(startTurns) {}
   double Next() {
     const double value = SinTurns(phase);
     phase += step;
@@ -67,7 +69,7 @@ class Lfo {
 
  private:
   double step;
-  double phase = 0.0;
+  double phase;
 };
 
 std::string FormatNumber(double value) {
@@ -563,8 +565,10 @@ std::optional<ClipSpec> ReadClip(const json& recipe, std::string_view name, Erro
   if (duration && !durationUsable) fields.Report("duration", "must be more than 0");
   clip.duration = durationUsable ? *duration : 0.0f;
 
-  clip.gain = fields.Number("gain", 1.0f, 0.0f, 16.0f);
   clip.normalize = fields.OptionalNumber("normalize", 0.01f, 1.0f);
+  if (clip.normalize && fields.Has("gain"))
+    fields.Report("gain", "not used together with \"normalize\", which sets the level itself");
+  clip.gain = fields.Number("gain", 1.0f, 0.0f, 16.0f);
   clip.seed = static_cast<std::uint32_t>(
       fields.OptionalInteger("seed", 0, UINT32_MAX).value_or(HashName(name)));
   clip.loop = fields.Bool("loop", false);
@@ -692,6 +696,29 @@ class Biquad {
   double z1 = 0, z2 = 0;
 };
 
+// Pitch factor of a vibrato at each sample. Recomputed every few samples: even a fast
+// vibrato moves far slower than that.
+class Vibrato {
+ public:
+  Vibrato(double rate, double semitones, int sampleRate)
+      : lfo(rate * kEvery, sampleRate), octaves(semitones / 12.0) {}
+  double Next() {
+    if (octaves <= 0.0) return 1.0;
+    if (countdown-- == 0) {
+      factor = std::exp2(octaves * lfo.Next());
+      countdown = kEvery - 1;
+    }
+    return factor;
+  }
+
+ private:
+  static constexpr int kEvery = 8;
+  Lfo lfo;
+  double octaves;
+  double factor = 1.0;
+  int countdown = 0;
+};
+
 // Frequency at each sample of a glide from f0 to f1 over `count` samples.
 class Glide {
  public:
@@ -742,13 +769,10 @@ struct Instance {
 void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out) {
   const double nyquistGuard = 0.45 * sampleRate;
   Glide glide(source.freq * pitch, source.freqEnd * pitch, out.size(), source.linearSweep);
-  Lfo vibrato(source.vibratoRate, sampleRate);
-  const double vibratoOctaves = source.vibratoDepth / 12.0;
+  Vibrato vibrato(source.vibratoRate, source.vibratoDepth, sampleRate);
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    double freq = glide.Next();
-    if (vibratoOctaves > 0.0) freq *= std::exp2(vibratoOctaves * vibrato.Next());
-    freq = std::min(freq, nyquistGuard);
+    const double freq = std::min(glide.Next() * vibrato.Next(), nyquistGuard);
     const double dt = freq / sampleRate;
     double value = 0.0;
     switch (source.kind) {
@@ -783,8 +807,7 @@ void RenderVoice(const SourceSpec& source, float pitch, int sampleRate, std::uin
                  std::vector<float>& out) {
   const double nyquistGuard = 0.45 * sampleRate;
   Glide glide(source.freq * pitch, source.freqEnd * pitch, out.size(), source.linearSweep);
-  Lfo vibrato(source.vibratoRate, sampleRate);
-  const double vibratoOctaves = source.vibratoDepth / 12.0;
+  Vibrato vibrato(source.vibratoRate, source.vibratoDepth, sampleRate);
   std::vector<Biquad> formants(source.formants.size());
   for (std::size_t f = 0; f < formants.size(); ++f)
     formants[f].Set(FilterKind::BandPass, source.formants[f].freq, source.formants[f].q, sampleRate);
@@ -792,9 +815,7 @@ void RenderVoice(const SourceSpec& source, float pitch, int sampleRate, std::uin
   const double aspirationSamples = source.aspiration * sampleRate;
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    double freq = glide.Next();
-    if (vibratoOctaves > 0.0) freq *= std::exp2(vibratoOctaves * vibrato.Next());
-    freq = std::min(freq, nyquistGuard);
+    const double freq = std::min(glide.Next() * vibrato.Next(), nyquistGuard);
     const double dt = freq / sampleRate;
     const double pulse = 1.0 - 2.0 * phase + PolyBlep(phase, dt);
     phase += dt;
@@ -828,8 +849,10 @@ void RenderPartials(const SourceSpec& source, float pitch, int sampleRate, std::
     double current = 0.0;
     double amplitude = partial.gain;
     const double fade = std::exp(-1.0 / (partial.decay * sampleRate));
-    for (float& sample : out) {
-      sample += static_cast<float>(current * amplitude);
+    // Stop once the partial has faded below -100 dB.
+    const double inaudible = 1e-5 * partial.gain;
+    for (std::size_t i = 0; i < out.size() && amplitude > inaudible; ++i) {
+      out[i] += static_cast<float>(current * amplitude);
       const double next = k * current - previous;
       previous = current;
       current = next;
@@ -975,52 +998,58 @@ void ApplyFilter(const FilterSpec& filter, const Instance& instance, double enve
   const double c1 = filter.cutoffEnd * instance.cutoff;
   const bool sweeping = c0 != c1;
   const double span = std::max(envelopeSamples, 1.0);
-  constexpr std::size_t kRetune = 32;  // samples between coefficient updates of a sweep
-  for (std::size_t i = 0; i < signal.size(); ++i) {
-    if (i == 0 || (sweeping && i % kRetune == 0)) {
-      const double p = std::min(static_cast<double>(i) / span, 1.0);
+  // A sweep retunes the filter every block; a fixed filter is tuned once.
+  const std::size_t block = sweeping ? 32 : signal.size();
+  for (std::size_t from = 0; from < signal.size(); from += block) {
+    if (from == 0 || sweeping) {
+      const double p = std::min(static_cast<double>(from) / span, 1.0);
       const double cutoff = c0 * std::pow(c1 / c0, p);
       for (Biquad& stage : stages) stage.Set(filter.kind, cutoff, filter.q, sampleRate);
     }
-    float x = signal[i];
-    for (Biquad& stage : stages) x = stage.Process(x);
-    signal[i] = x;
+    const std::size_t to = std::min(signal.size(), from + block);
+    for (Biquad& stage : stages)
+      for (std::size_t i = from; i < to; ++i) signal[i] = stage.Process(signal[i]);
   }
 }
 
-// Adds `signal` into `mix`, which holds `loopLength` samples. Outside a loop the signal is cut
-// at the end. In a loop a layer that runs through the whole clip is crossfaded from its own
-// continuation so the seam is inaudible; anything else wraps round to the start.
-void Place(const std::vector<float>& signal, std::int64_t first, std::int64_t loopLength,
-           bool loop, std::int64_t crossfade, bool continuous, std::vector<float>& mix) {
+// Adds `signal`, starting at sample `first`, into `mix`. Outside a loop the signal is cut at
+// the end. In a loop a layer that runs through the whole clip is crossfaded from its own
+// continuation (`crossfade` samples past the end) so the seam is inaudible; anything else wraps
+// round to the start.
+void Place(const std::vector<float>& signal, std::int64_t first, bool loop,
+           std::int64_t crossfade, bool continuous, std::vector<float>& mix) {
+  const auto length = static_cast<std::int64_t>(mix.size());
   const auto count = static_cast<std::int64_t>(signal.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t at = first + i;
-    const float value = signal[static_cast<std::size_t>(i)];
-    if (!loop) {
-      if (at >= 0 && at < loopLength) mix[static_cast<std::size_t>(at)] += value;
-      continue;
-    }
-    if (continuous && crossfade > 0) {
-      if (at < 0 || at >= loopLength + crossfade) continue;
-      // Raised-cosine weights that always add up to 1, so a tone meeting itself in phase
-      // does not swell.
-      if (at < crossfade) {
-        const double p = static_cast<double>(at) / static_cast<double>(crossfade);
-        const double in = std::sin(p * kTwoPi / 4.0);
-        mix[static_cast<std::size_t>(at)] += static_cast<float>(value * in * in);
-      } else if (at < loopLength) {
-        mix[static_cast<std::size_t>(at)] += value;
-      } else {
-        const std::int64_t head = at - loopLength;
-        const double p = static_cast<double>(head) / static_cast<double>(crossfade);
-        const double out = std::cos(p * kTwoPi / 4.0);
-        mix[static_cast<std::size_t>(head)] += static_cast<float>(value * out * out);
+  auto add = [&](std::int64_t from, std::int64_t to, std::int64_t shift) {  // signal indices
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < std::min(to, count); ++i)
+      mix[static_cast<std::size_t>(i + shift)] += signal[static_cast<std::size_t>(i)];
+  };
+  if (!loop) {
+    add(-first, length - first, first);
+    return;
+  }
+  if (continuous && crossfade > 0) {
+    // Raised-cosine weights that always add up to 1, so a tone meeting itself in phase does
+    // not swell.
+    for (std::int64_t at = std::max<std::int64_t>(first, 0); at < crossfade; ++at) {
+      const double in = SinTurns(0.25 * static_cast<double>(at) / static_cast<double>(crossfade));
+      mix[static_cast<std::size_t>(at)] += static_cast<float>(signal[static_cast<std::size_t>(at - first)] * in * in);
+      const std::int64_t tail = at + length - first;
+      if (tail < count) {
+        mix[static_cast<std::size_t>(at)] +=
+            static_cast<float>(signal[static_cast<std::size_t>(tail)] * (1.0 - in * in));
       }
-      continue;
     }
-    const std::int64_t wrapped = ((at % loopLength) + loopLength) % loopLength;
-    mix[static_cast<std::size_t>(wrapped)] += value;
+    add(crossfade - first, length - first, first);
+    return;
+  }
+  // Wrap round as often as the signal is longer than the loop.
+  std::int64_t at = ((first % length) + length) % length;
+  for (std::int64_t i = 0; i < count;) {
+    const std::int64_t run = std::min(count - i, length - at);
+    add(i, i + run, at - i);
+    i += run;
+    at = 0;
   }
 }
 
@@ -1071,18 +1100,17 @@ void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec&
     }
     if (layer.tremoloDepth > 0.0f) {
       // The level swings between full and (1 - depth), starting full.
-      Lfo tremolo(layer.tremoloRate, sampleRate);
+      Lfo cosine(layer.tremoloRate, sampleRate, 0.25);
       const double swing = layer.tremoloDepth * 0.5;
-      for (float& s : signal) {
-        const double wave = tremolo.Next();
-        (void)wave;
-      }
+      for (float& s : signal) s = static_cast<float>(s * instance.gain * (1.0 - swing * (1.0 - cosine.Next())));
+    } else {
+      for (float& s : signal) s *= instance.gain;
     }
 
     const std::int64_t first = std::llround(instance.start * rate);
-    const bool continuous = first <= 0 && first + std::llround(instance.length * rate) >= loopLength + crossfade &&
-                            static_cast<std::int64_t>(count) >= loopLength + crossfade;
-    Place(signal, first, loopLength, clip.loop, crossfade, continuous, mix);
+    const bool continuous =
+        first <= 0 && static_cast<std::int64_t>(count) >= loopLength + crossfade - first;
+    Place(signal, first, clip.loop, crossfade, continuous, mix);
   }
 }
 
@@ -1095,20 +1123,17 @@ AudioClip Render(const ClipSpec& clip, std::string_view name, int sampleRate, Er
   for (std::size_t i = 0; i < clip.layers.size(); ++i)
     RenderLayer(clip.layers[i], i, clip, sampleRate, out.samples);
 
-  for (float& s : out.samples) s *= clip.gain;
-  const float peak = out.Peak();
-  if (peak == 0.0f) {
+  const float mixPeak = out.Peak();
+  if (mixPeak == 0.0f) {
     if (!clip.layers.empty()) errors.push_back("layers: the clip renders silent");
     return out;
   }
-  if (clip.normalize) {
-    const float scale = *clip.normalize / peak;
-    for (float& s : out.samples) s *= scale;
-  } else if (peak > 1.0f) {
-    errors.push_back("gain: the clip clips (peak " + FormatNumber(peak) +
+  const float scale = clip.normalize ? *clip.normalize / mixPeak : clip.gain;
+  // A full-scale tone may overshoot by rounding; that is no clipping.
+  if (mixPeak * scale > 1.001f)
+    errors.push_back("gain: the clip clips (peak " + FormatNumber(mixPeak * scale) +
                      "); lower the gains or set \"normalize\"");
-  }
-  for (float& s : out.samples) s = std::clamp(s, -1.0f, 1.0f);
+  for (float& s : out.samples) s = std::clamp(s * scale, -1.0f, 1.0f);
   return out;
 }
 

@@ -30,6 +30,10 @@ class Behaviour : public Component {
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
 
+  // The object's placement was set from outside the game's own logic (a script's teleport or
+  // look): behaviours that keep their own copy of a rotation or position take it over.
+  virtual void OnPlacementOverridden() {}
+
   // Calls `action` after `delaySeconds` of game time unless this behaviour is gone by then.
   void Invoke(float delaySeconds, std::function<void()> action);
   // Runs a timed sequence owned by this behaviour.

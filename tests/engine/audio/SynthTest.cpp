@@ -94,6 +94,7 @@ TEST(Synth, NormalizeSetsThePeakAndGainScales) {
   recipe["gain"] = 3.0;
   EXPECT_NEAR(Render(recipe).Peak(), 3.0f * quietPeak, 1e-4f);
 
+  recipe.erase("gain");
   for (double target : {0.25, 0.8, 1.0}) {
     recipe["normalize"] = target;
     EXPECT_NEAR(Render(recipe).Peak(), target, 1e-5) << target;
@@ -366,6 +367,8 @@ TEST(Synth, ErrorsNameTheKey) {
       {R"({"duration":1,"layers":[{"source":{"type":"noise"},"start":2}]})",
        "layers[0].start: 2 is not before the end of the clip"},
       {R"({"duration":1,"crossfade":0.1,"layers":[{"source":{"type":"noise"}}]})", "crossfade: only used by loops"},
+      {R"({"duration":1,"normalize":0.5,"gain":2,"layers":[{"source":{"type":"noise"}}]})",
+       "gain: not used together with \"normalize\""},
       {R"({"duration":1,"layers":[{"source":{"type":"noise"},"tremolo":{"depth":0.5}}]})",
        "layers[0].tremolo.rate: missing"},
       {R"([1,2,3])", "recipe: expected an object, got array"},

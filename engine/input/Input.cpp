@@ -1,0 +1,122 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine {
+
+namespace {
+
+struct State {
+  std::vector<Touch> touches;
+  std::vector<PointerEvent> queued;
+  std::vector<PointerEvent> frame;
+  std::array<bool, size_t(Key::Count)> keys{};
+  std::array<bool, size_t(Key::Count)> keysDown{};
+  std::array<bool, size_t(Key::Count)> keysPressedSinceFrame{};
+  Vec2 mouse{0};
+  bool mouseHeld = false, mouseDown = false, mouseUp = false;
+  bool mouseDownQueued = false, mouseUpQueued = false;
+  std::optional<Vec2> scriptedJoystick;
+  Vec2 extraLook{0}, extraLookQueued{0};
+  Vec2 gamepadStick{0};
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+const std::vector<Touch>& Input::Touches() { return S().touches; }
+int Input::TouchCount() { return int(S().touches.size()); }
+Touch Input::GetTouch(int index) {
+  auto& t = S().touches;
+  return index >= 0 && index < int(t.size()) ? t[index] : Touch{};
+}
+Vec2 Input::MousePosition() { return S().mouse; }
+bool Input::GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && S().mouseDown; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
+bool Input::GetKey(Key key) { return S().keys[size_t(key)]; }
+bool Input::GetKeyDown(Key key) { return S().keysDown[size_t(key)]; }
+const std::vector<PointerEvent>& Input::FrameEvents() { return S().frame; }
+
+std::optional<Vec2> Input::ScriptedJoystick() { return S().scriptedJoystick; }
+void Input::SetScriptedJoystick(std::optional<Vec2> v) { S().scriptedJoystick = v; }
+Vec2 Input::ExtraLook() { return S().extraLook; }
+void Input::AddExtraLook(const Vec2& pixels) { S().extraLookQueued += pixels; }
+Vec2 Input::GamepadStick() { return S().gamepadStick; }
+void Input::SetGamepadStick(const Vec2& v) { S().gamepadStick = v; }
+
+void Input::PointerDown(int id, const Vec2& p) { S().queued.push_back({PointerEvent::Type::Down, id, p}); }
+void Input::PointerMove(int id, const Vec2& p) { S().queued.push_back({PointerEvent::Type::Move, id, p}); }
+void Input::PointerUp(int id, const Vec2& p) { S().queued.push_back({PointerEvent::Type::Up, id, p}); }
+
+void Input::SetKey(Key key, bool down) {
+  State& s = S();
+  if (down && !s.keys[size_t(key)]) s.keysPressedSinceFrame[size_t(key)] = true;
+  s.keys[size_t(key)] = down;
+}
+
+void Input::BeginFrame() {
+  State& s = S();
+  // Touches that ended last frame leave the list; the others become stationary until moved.
+  s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
+                                 [](const Touch& t) {
+                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                 }),
+                  s.touches.end());
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vec2(0);
+  }
+  s.mouseDown = s.mouseUp = false;
+  s.frame = std::move(s.queued);
+  s.queued.clear();
+  for (const PointerEvent& e : s.frame) {
+    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointerId; });
+    switch (e.type) {
+      case PointerEvent::Type::Down:
+        if (it == s.touches.end()) {
+          s.touches.push_back({e.pointerId, e.position, Vec2(0), TouchPhase::Began});
+        } else {
+          it->position = e.position;
+          it->phase = TouchPhase::Began;
+        }
+        if (e.pointerId == 0) {
+          s.mouseDown = true;
+          s.mouseHeld = true;
+        }
+        break;
+      case PointerEvent::Type::Move:
+        if (it != s.touches.end()) {
+          it->deltaPosition += e.position - it->position;
+          it->position = e.position;
+          if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        }
+        break;
+      case PointerEvent::Type::Up:
+        if (it != s.touches.end()) {
+          it->deltaPosition += e.position - it->position;
+          it->position = e.position;
+          it->phase = TouchPhase::Ended;
+        }
+        if (e.pointerId == 0) {
+          s.mouseUp = true;
+          s.mouseHeld = false;
+        }
+        break;
+    }
+    if (e.pointerId == 0) s.mouse = e.position;
+  }
+  s.keysDown = s.keysPressedSinceFrame;
+  s.keysPressedSinceFrame = {};
+  s.extraLook = s.extraLookQueued;
+  s.extraLookQueued = Vec2(0);
+}
+
+void Input::Reset() { S() = State{}; }
+
+}  // namespace engine
