@@ -766,38 +766,47 @@ struct Instance {
   std::uint64_t seed;
 };
 
-void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out) {
-  const double nyquistGuard = 0.45 * sampleRate;
-  Glide glide(source.freq * pitch, source.freqEnd * pitch, out.size(), source.linearSweep);
+// Runs a phase from 0 to 1 once per cycle and writes wave(phase, step) for each sample. The
+// step (cycles per sample) is kept below 0.45 so no wave goes past what the rate can carry.
+template <typename Wave>
+void RunOscillator(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out,
+                   Wave wave) {
+  Glide glide(source.freq * pitch / sampleRate, source.freqEnd * pitch / sampleRate, out.size(),
+              source.linearSweep);
   Vibrato vibrato(source.vibratoRate, source.vibratoDepth, sampleRate);
   double phase = 0.0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double freq = std::min(glide.Next() * vibrato.Next(), nyquistGuard);
-    const double dt = freq / sampleRate;
-    double value = 0.0;
-    switch (source.kind) {
-      case SourceKind::Sine:
-        value = SinTurns(phase);
-        break;
-      case SourceKind::Saw:
-        value = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
-        break;
-      case SourceKind::Square: {
-        const double duty = source.duty;
-        const double fallPhase = phase < duty ? phase - duty + 1.0 : phase - duty;
-        value = (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(fallPhase, dt) -
-                (2.0 * duty - 1.0);
-        break;
-      }
-      case SourceKind::Triangle:
-        value = 4.0 * std::abs(phase - 0.5) - 1.0;
-        break;
-      default:
-        break;
-    }
-    out[i] = static_cast<float>(value);
+  for (float& sample : out) {
+    const double dt = std::min(glide.Next() * vibrato.Next(), 0.45);
+    sample = static_cast<float>(wave(phase, dt));
     phase += dt;
     if (phase >= 1.0) phase -= 1.0;
+  }
+}
+
+void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out) {
+  switch (source.kind) {
+    case SourceKind::Sine:
+      RunOscillator(source, pitch, sampleRate, out, [](double phase, double) { return SinTurns(phase); });
+      break;
+    case SourceKind::Saw:
+      RunOscillator(source, pitch, sampleRate, out,
+                    [](double phase, double dt) { return 2.0 * phase - 1.0 - PolyBlep(phase, dt); });
+      break;
+    case SourceKind::Square: {
+      const double duty = source.duty;
+      RunOscillator(source, pitch, sampleRate, out, [duty](double phase, double dt) {
+        const double fallPhase = phase < duty ? phase - duty + 1.0 : phase - duty;
+        return (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(fallPhase, dt) -
+               (2.0 * duty - 1.0);  // without the offset of an uneven duty
+      });
+      break;
+    }
+    case SourceKind::Triangle:
+      RunOscillator(source, pitch, sampleRate, out,
+                    [](double phase, double) { return 4.0 * std::abs(phase - 0.5) - 1.0; });
+      break;
+    default:
+      break;
   }
 }
 
@@ -805,22 +814,15 @@ void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vect
 // band-pass formants: enough for laughs, groans and a dog's bark.
 void RenderVoice(const SourceSpec& source, float pitch, int sampleRate, std::uint64_t seed,
                  std::vector<float>& out) {
-  const double nyquistGuard = 0.45 * sampleRate;
-  Glide glide(source.freq * pitch, source.freqEnd * pitch, out.size(), source.linearSweep);
-  Vibrato vibrato(source.vibratoRate, source.vibratoDepth, sampleRate);
+  RunOscillator(source, pitch, sampleRate, out,
+                [](double phase, double dt) { return 1.0 - 2.0 * phase + PolyBlep(phase, dt); });
   std::vector<Biquad> formants(source.formants.size());
   for (std::size_t f = 0; f < formants.size(); ++f)
     formants[f].Set(FilterKind::BandPass, source.formants[f].freq, source.formants[f].q, sampleRate);
   NoiseGenerator breath(NoiseColor::White, seed);
+  // During the aspiration the voice fades in out of pure breath, like the "h" of "heh".
   const double aspirationSamples = source.aspiration * sampleRate;
-  double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const double freq = std::min(glide.Next() * vibrato.Next(), nyquistGuard);
-    const double dt = freq / sampleRate;
-    const double pulse = 1.0 - 2.0 * phase + PolyBlep(phase, dt);
-    phase += dt;
-    if (phase >= 1.0) phase -= 1.0;
-
     double voiced = 1.0;
     double noisy = source.breath;
     if (static_cast<double>(i) < aspirationSamples) {
@@ -828,7 +830,7 @@ void RenderVoice(const SourceSpec& source, float pitch, int sampleRate, std::uin
       voiced = p;
       noisy = 1.0 - (1.0 - source.breath) * p;
     }
-    const float excitation = static_cast<float>(pulse * voiced + breath.Next() * noisy);
+    const auto excitation = static_cast<float>(out[i] * voiced + breath.Next() * noisy);
     float sum = 0.0f;
     for (std::size_t f = 0; f < formants.size(); ++f)
       sum += formants[f].Process(excitation) * source.formants[f].gain;
