@@ -1,5 +1,5 @@
-// How long the synthesiser takes to turn the game's sound recipes into clips. Level loading
-// renders them, so the whole set should take well under 100 ms.
+// How long the synthesiser takes to turn the game's sound recipes into clips. Clips are rendered
+// when first needed, mostly while a level loads, so the whole set should take well under 100 ms.
 #include "engine/audio/Synth.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +27,8 @@ const std::vector<Recipe>& GameRecipes() {
       std::ifstream in(entry.path());
       list.push_back({entry.path().stem().string(), nlohmann::json::parse(in, nullptr, false)});
     }
-    std::sort(list.begin(), list.end(), [](const Recipe& a, const Recipe& b) { return a.name < b.name; });
+    std::sort(list.begin(), list.end(),
+              [](const Recipe& a, const Recipe& b) { return a.name < b.name; });
     return list;
   }();
   return recipes;
@@ -59,7 +60,8 @@ void BM_RenderRecipe(benchmark::State& state, const Recipe* recipe) {
 // One benchmark per recipe, to find the expensive ones.
 const bool kRegistered = [] {
   for (const Recipe& recipe : GameRecipes())
-    benchmark::RegisterBenchmark(("BM_RenderRecipe/" + recipe.name).c_str(), BM_RenderRecipe, &recipe)
+    benchmark::RegisterBenchmark(("BM_RenderRecipe/" + recipe.name).c_str(), BM_RenderRecipe,
+                                 &recipe)
         ->Unit(benchmark::kMillisecond);
   return true;
 }();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +18,8 @@
 namespace engine {
 
 float AudioClip::Length() const {
-  return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+  return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
+                        : 0.0f;
 }
 
 float AudioClip::Peak() const {
@@ -32,45 +34,6 @@ using nlohmann::json;
 using Errors = std::vector<std::string>;
 
 constexpr double kTwoPi = 6.283185307179586;
-
-// sin(2π·turns) to about 4e-6, for turns in -0.5..1.5 (oscillator phases); the per-sample
-// loops use it instead of std::sin for speed.
-double SinTurns(double turns) {
-  double x = turns >= 0.5 ? turns - 1.0 : turns;  // -0.5..0.5
-  if (x > 0.25)
-    x = 0.5 - x;
-  else if (x < -0.25)
-    x = -0.5 - x;
-  const double z = x * kTwoPi;
-  const double z2 = z * z;
-  return z * (1.0 + z2 * (-1.0 / 6 + z2 * (1.0 / 120 + z2 * (-1.0 / 5040 + z2 * (1.0 / 362880)))));
-}
-
-// tanh to about 1e-4 (a Padé approximant), exactly ±1 beyond |x| = 4.97.
-double SoftClip(double x) {
-  if (x > 4.97) return 1.0;
-  if (x < -4.97) return -1.0;
-  const double x2 = x * x;
-  return x * (135135 + x2 * (17325 + x2 * (378 + x2))) /
-         (135135 + x2 * (62370 + x2 * (3150 + 28 * x2)));
-}
-
-// A sine oscillator stepped once per sample, for vibrato and tremolo.
-class Lfo {
- public:
-  // `startTurns` 0.25 makes it a cosine.
-  Lfo(double rate, int sampleRate, double startTurns = 0.0) : step(rate / sampleRate), phase(startTurns) {}
-  double Next() {
-    const double value = SinTurns(phase);
-    phase += step;
-    if (phase >= 1.0) phase -= 1.0;
-    return value;
-  }
-
- private:
-  double step;
-  double phase;
-};
 
 std::string FormatNumber(double value) {
   char text[32];
@@ -134,7 +97,8 @@ class Fields {
     }
     const double v = number.get<double>();
     if (v < min || v > max) {
-      Report(where, FormatNumber(v) + " is outside " + FormatNumber(min) + ".." + FormatNumber(max));
+      Report(where,
+             FormatNumber(v) + " is outside " + FormatNumber(min) + ".." + FormatNumber(max));
       return static_cast<float>(std::clamp(v, static_cast<double>(min), static_cast<double>(max)));
     }
     return static_cast<float>(v);
@@ -154,8 +118,8 @@ class Fields {
                                      found->get<std::uint64_t>(), INT64_MAX))
                                : found->get<std::int64_t>();
     if (v < min || v > max) {
-      Report(PathOf(key), std::to_string(v) + " is outside " + std::to_string(min) + ".." +
-                              std::to_string(max));
+      Report(PathOf(key),
+             std::to_string(v) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
       return std::clamp(v, min, max);
     }
     return v;
@@ -176,7 +140,8 @@ class Fields {
     const json* found = Take(key);
     if (!found) return fallback;
     std::string list;
-    for (std::string_view option : options) list += (list.empty() ? "" : ", ") + std::string(option);
+    for (std::string_view option : options)
+      list += (list.empty() ? "" : ", ") + std::string(option);
     if (!found->is_string()) {
       Report(PathOf(key), std::string("expected one of ") + list + ", got " + found->type_name());
       return fallback;
@@ -212,7 +177,8 @@ class Fields {
     for (const auto& item : value.items()) {
       const std::string& key = item.key();
       if (key.rfind("//", 0) == 0) continue;
-      if (std::find(used.begin(), used.end(), key) == used.end()) Report(PathOf(key), "unknown key");
+      if (std::find(used.begin(), used.end(), key) == used.end())
+        Report(PathOf(key), "unknown key");
     }
   }
 
@@ -234,15 +200,15 @@ enum class NoiseColor { White, Pink, Brown };
 enum class FilterKind { LowPass, HighPass, BandPass, Notch };
 
 struct Formant {
-  float freq;  // Hz
-  float q;
-  float gain;
+  float freq = 500.0f;  // Hz
+  float q = 8.0f;       // centre / bandwidth
+  float gain = 1.0f;
 };
 
 struct Partial {
-  float ratio;  // times the source frequency
-  float gain;
-  float decay;  // seconds for the partial to fall to 1/e
+  float ratio = 1.0f;  // times the source frequency
+  float gain = 1.0f;
+  float decay = 1.0f;  // seconds for the partial to fall to 1/e
 };
 
 struct SourceSpec {
@@ -251,10 +217,11 @@ struct SourceSpec {
   float freqEnd = 440.0f;  // Hz at the end of the layer
   bool linearSweep = false;
   float vibratoRate = 5.0f;   // Hz
-  float vibratoDepth = 0.0f;  // semitones
+  float vibratoDepth = 0.0f;  // semitones; 0.5 once a "vibrato" is given
   float duty = 0.5f;          // square: fraction of the period spent high
   NoiseColor color = NoiseColor::White;
   std::vector<Formant> formants;  // voice
+  float formantShift = 1.0f;      // voice: formant frequencies times this (smaller heads: > 1)
   float breath = 0.1f;            // voice: noise mixed into the pulses, 0..1
   float aspiration = 0.0f;        // voice: seconds of breathy "h" before the voice is full
   std::vector<Partial> partials;
@@ -273,13 +240,13 @@ struct FilterSpec {
   FilterKind kind = FilterKind::LowPass;
   float cutoff = 1000.0f;     // Hz at the start
   float cutoffEnd = 1000.0f;  // Hz at the end of the layer
-  float q = 0.707f;
-  int stages = 1;  // biquads in a row; each adds 12 dB per octave
+  float q = 0.707f;           // 1.0 for band-passes
+  int stages = 1;             // biquads in a row; each adds 12 dB per octave
 };
 
 struct RepeatSpec {
   int count = 1;
-  float interval = 0.0f;  // seconds between starts
+  float interval = 0.0f;                           // seconds between starts
   std::vector<float> pitch, gain, cutoff, timing;  // per repeat, cycled
 };
 
@@ -287,12 +254,12 @@ struct LayerSpec {
   SourceSpec source;
   EnvelopeSpec envelope;
   std::vector<FilterSpec> filters;
-  float start = 0.0f;            // seconds
-  std::optional<float> length;   // seconds; default: to the end of the clip
+  float start = 0.0f;           // seconds
+  std::optional<float> length;  // seconds; default: to the end of the clip
   float gain = 1.0f;
   RepeatSpec repeat;
   float tremoloRate = 0.0f;   // Hz
-  float tremoloDepth = 0.0f;  // 0..1
+  float tremoloDepth = 0.0f;  // 0..1; 0.5 once a "tremolo" is given
   float drive = 0.0f;         // soft saturation, 0 = clean
 };
 
@@ -308,9 +275,14 @@ struct ClipSpec {
 
 constexpr float kMinFreq = 1.0f;
 constexpr float kMaxFreq = 20000.0f;
+constexpr float kGivenVibratoDepth = 0.5f;  // semitones
+constexpr float kGivenTremoloDepth = 0.5f;
+constexpr float kBandPassQ = 1.0f;
 
 // Formants of a grown man's vowels (Hz); "formantShift" moves them for other voices.
-Formant MakeFormant(float freq, float bandwidth, float gain) { return {freq, freq / bandwidth, gain}; }
+Formant MakeFormant(float freq, float bandwidth, float gain) {
+  return {freq, freq / bandwidth, gain};
+}
 
 std::vector<Formant> VowelFormants(int vowel) {
   static const std::array<std::array<float, 3>, 5> kFreqs = {{
@@ -331,7 +303,7 @@ void ReadPitch(Fields& fields, SourceSpec& source, Errors& errors) {
   if (const json* vibrato = fields.Take("vibrato")) {
     Fields v(*vibrato, fields.PathOf("vibrato"), errors);
     source.vibratoRate = v.Number("rate", source.vibratoRate, 0.0f, 50.0f);
-    source.vibratoDepth = v.Number("depth", 0.5f, 0.0f, 24.0f);
+    source.vibratoDepth = v.Number("depth", kGivenVibratoDepth, 0.0f, 24.0f);
     v.ReportUnknownKeys();
   }
 }
@@ -344,8 +316,8 @@ std::optional<SourceSpec> ReadSource(const json& value, const std::string& path,
     return std::nullopt;
   }
   const std::size_t errorsBefore = errors.size();
-  const int kind =
-      fields.Choice("type", -1, {"sine", "square", "saw", "triangle", "noise", "voice", "partials"});
+  const int kind = fields.Choice(
+      "type", -1, {"sine", "square", "saw", "triangle", "noise", "voice", "partials"});
   if (kind < 0 || errors.size() > errorsBefore) return std::nullopt;
 
   SourceSpec source;
@@ -364,7 +336,7 @@ std::optional<SourceSpec> ReadSource(const json& value, const std::string& path,
       break;
     case SourceKind::Voice: {
       ReadPitch(fields, source, errors);
-      const float shift = fields.Number("formantShift", 1.0f, 0.25f, 4.0f);
+      source.formantShift = fields.Number("formantShift", source.formantShift, 0.25f, 4.0f);
       source.breath = fields.Number("breath", source.breath, 0.0f, 1.0f);
       source.aspiration = fields.Number("aspiration", source.aspiration, 0.0f, 1.0f);
       if (fields.Has("vowel") && fields.Has("formants"))
@@ -379,16 +351,16 @@ std::optional<SourceSpec> ReadSource(const json& value, const std::string& path,
             Fields f((*list)[i], listPath + "[" + std::to_string(i) + "]", errors);
             if (!f.IsObject()) continue;
             Formant formant;
-            formant.freq = f.RequiredNumber("freq", 500.0f, 50.0f, 8000.0f);
-            formant.q = f.Number("q", 8.0f, 0.5f, 50.0f);
-            formant.gain = f.Number("gain", 1.0f, 0.0f, 4.0f);
+            formant.freq = f.RequiredNumber("freq", formant.freq, 50.0f, 8000.0f);
+            formant.q = f.Number("q", formant.q, 0.5f, 50.0f);
+            formant.gain = f.Number("gain", formant.gain, 0.0f, 4.0f);
             f.ReportUnknownKeys();
             source.formants.push_back(formant);
           }
         }
       }
       if (source.formants.empty()) source.formants = VowelFormants(vowel);
-      for (Formant& formant : source.formants) formant.freq *= shift;
+      for (Formant& formant : source.formants) formant.freq *= source.formantShift;
       break;
     }
     case SourceKind::Partials: {
@@ -407,9 +379,9 @@ std::optional<SourceSpec> ReadSource(const json& value, const std::string& path,
           Fields p((*list)[i], listPath + "[" + std::to_string(i) + "]", errors);
           if (!p.IsObject()) continue;
           Partial partial;
-          partial.ratio = p.RequiredNumber("ratio", 1.0f, 0.01f, 64.0f);
-          partial.gain = p.Number("gain", 1.0f, 0.0f, 4.0f);
-          partial.decay = p.Number("decay", 1.0f, 0.001f, 30.0f);
+          partial.ratio = p.RequiredNumber("ratio", partial.ratio, 0.01f, 64.0f);
+          partial.gain = p.Number("gain", partial.gain, 0.0f, 4.0f);
+          partial.decay = p.Number("decay", partial.decay, 0.001f, kSynthMaxDuration);
           p.ReportUnknownKeys();
           source.partials.push_back(partial);
         }
@@ -477,8 +449,9 @@ std::optional<FilterSpec> ReadFilter(const json& value, const std::string& path,
   filter.kind = static_cast<FilterKind>(kind);
   filter.cutoff = fields.RequiredNumber("cutoff", filter.cutoff, 10.0f, kMaxFreq);
   filter.cutoffEnd = fields.Number("cutoffEnd", filter.cutoff, 10.0f, kMaxFreq);
-  filter.q = fields.Number("q", filter.kind == FilterKind::BandPass ? 1.0f : 0.707f, 0.1f, 50.0f);
-  filter.stages = static_cast<int>(fields.OptionalInteger("stages", 1, 4).value_or(1));
+  filter.q =
+      fields.Number("q", filter.kind == FilterKind::BandPass ? kBandPassQ : filter.q, 0.1f, 50.0f);
+  filter.stages = static_cast<int>(fields.OptionalInteger("stages", 1, 4).value_or(filter.stages));
   fields.ReportUnknownKeys();
   return filter;
 }
@@ -487,9 +460,10 @@ RepeatSpec ReadRepeat(const json& value, const std::string& path, Errors& errors
   RepeatSpec repeat;
   Fields fields(value, path, errors);
   if (!fields.IsObject()) return repeat;
-  repeat.count = static_cast<int>(fields.OptionalInteger("count", 1, 64).value_or(1));
-  if (repeat.count > 1 && !fields.Has("interval")) fields.Report(fields.PathOf("interval"), "missing");
-  repeat.interval = fields.Number("interval", 0.0f, 0.0f, kSynthMaxDuration);
+  repeat.count = static_cast<int>(fields.OptionalInteger("count", 1, 64).value_or(repeat.count));
+  if (repeat.count > 1 && !fields.Has("interval"))
+    fields.Report(fields.PathOf("interval"), "missing");
+  repeat.interval = fields.Number("interval", repeat.interval, 0.0f, kSynthMaxDuration);
   repeat.pitch = fields.Numbers("pitch", 0.05f, 20.0f);
   repeat.gain = fields.Numbers("gain", 0.0f, 16.0f);
   repeat.cutoff = fields.Numbers("cutoff", 0.05f, 20.0f);
@@ -521,22 +495,22 @@ std::optional<LayerSpec> ReadLayer(const json& value, const std::string& path, f
       layer.filters.push_back(*filter);
     }
   }
-  layer.start = fields.Number("start", 0.0f, 0.0f, kSynthMaxDuration);
+  layer.start = fields.Number("start", layer.start, 0.0f, kSynthMaxDuration);
   if (layer.start >= clipDuration && clipDuration > 0.0f)
     fields.Report(fields.PathOf("start"), FormatNumber(layer.start) +
                                               " is not before the end of the clip (" +
                                               FormatNumber(clipDuration) + ")");
   layer.length = fields.OptionalNumber("length", 0.001f, kSynthMaxDuration);
-  layer.gain = fields.Number("gain", 1.0f, 0.0f, 16.0f);
+  layer.gain = fields.Number("gain", layer.gain, 0.0f, 16.0f);
   if (const json* r = fields.Take("repeat"))
     layer.repeat = ReadRepeat(*r, fields.PathOf("repeat"), errors);
   if (const json* t = fields.Take("tremolo")) {
     Fields tremolo(*t, fields.PathOf("tremolo"), errors);
-    layer.tremoloRate = tremolo.RequiredNumber("rate", 0.0f, 0.0f, 200.0f);
-    layer.tremoloDepth = tremolo.Number("depth", 0.5f, 0.0f, 1.0f);
+    layer.tremoloRate = tremolo.RequiredNumber("rate", layer.tremoloRate, 0.0f, 200.0f);
+    layer.tremoloDepth = tremolo.Number("depth", kGivenTremoloDepth, 0.0f, 1.0f);
     tremolo.ReportUnknownKeys();
   }
-  layer.drive = fields.Number("drive", 0.0f, 0.0f, 20.0f);
+  layer.drive = fields.Number("drive", layer.drive, 0.0f, 20.0f);
   fields.ReportUnknownKeys();
   if (!source) return std::nullopt;
   layer.source = std::move(*source);
@@ -559,8 +533,7 @@ std::optional<ClipSpec> ReadClip(const json& recipe, std::string_view name, Erro
   ClipSpec clip;
   // Without a positive duration there is nothing to render; a too long one is cut.
   if (!fields.Has("duration")) fields.Report("duration", "missing");
-  const std::optional<float> duration =
-      fields.OptionalNumber("duration", 0.0f, kSynthMaxDuration);
+  const std::optional<float> duration = fields.OptionalNumber("duration", 0.0f, kSynthMaxDuration);
   const bool durationUsable = duration && *duration > 0.0f;
   if (duration && !durationUsable) fields.Report("duration", "must be more than 0");
   clip.duration = durationUsable ? *duration : 0.0f;
@@ -568,13 +541,13 @@ std::optional<ClipSpec> ReadClip(const json& recipe, std::string_view name, Erro
   clip.normalize = fields.OptionalNumber("normalize", 0.01f, 1.0f);
   if (clip.normalize && fields.Has("gain"))
     fields.Report("gain", "not used together with \"normalize\", which sets the level itself");
-  clip.gain = fields.Number("gain", 1.0f, 0.0f, 16.0f);
+  clip.gain = fields.Number("gain", clip.gain, 0.0f, 16.0f);
   clip.seed = static_cast<std::uint32_t>(
       fields.OptionalInteger("seed", 0, UINT32_MAX).value_or(HashName(name)));
-  clip.loop = fields.Bool("loop", false);
+  clip.loop = fields.Bool("loop", clip.loop);
   if (fields.Has("crossfade") && !clip.loop)
     fields.Report("crossfade", "only used by loops (\"loop\": true)");
-  clip.crossfade = fields.Number("crossfade", 0.05f, 0.0f, 1.0f);
+  clip.crossfade = fields.Number("crossfade", clip.crossfade, 0.0f, 1.0f);
   clip.crossfade = std::min(clip.crossfade, clip.duration * 0.5f);
 
   if (const json* layers = fields.Take("layers")) {
@@ -584,8 +557,8 @@ std::optional<ClipSpec> ReadClip(const json& recipe, std::string_view name, Erro
       fields.Report("layers", "empty");
     } else {
       for (std::size_t i = 0; i < layers->size(); ++i)
-        if (auto layer = ReadLayer((*layers)[i], "layers[" + std::to_string(i) + "]", clip.duration,
-                                   errors))
+        if (auto layer =
+                ReadLayer((*layers)[i], "layers[" + std::to_string(i) + "]", clip.duration, errors))
           clip.layers.push_back(std::move(*layer));
     }
   } else {
@@ -599,54 +572,102 @@ std::optional<ClipSpec> ReadClip(const json& recipe, std::string_view name, Erro
 // ---------------------------------------------------------------------------------------------
 // Rendering
 
+// sin(2π·turns) to about 4e-6, for turns in -0.5..1.5 (oscillator phases); the per-sample
+// loops use it instead of std::sin for speed.
+double SinTurns(double turns) {
+  double x = turns >= 0.5 ? turns - 1.0 : turns;  // -0.5..0.5
+  if (x > 0.25)
+    x = 0.5 - x;
+  else if (x < -0.25)
+    x = -0.5 - x;
+  const double z = x * kTwoPi;
+  const double z2 = z * z;
+  return z * (1.0 + z2 * (-1.0 / 6 + z2 * (1.0 / 120 + z2 * (-1.0 / 5040 + z2 * (1.0 / 362880)))));
+}
+
+// tanh to about 1e-4 (a Padé approximant), exactly ±1 beyond |x| = 4.97.
+double SoftClip(double x) {
+  if (x > 4.97) return 1.0;
+  if (x < -4.97) return -1.0;
+  const double x2 = x * x;
+  return x * (135135 + x2 * (17325 + x2 * (378 + x2))) /
+         (135135 + x2 * (62370 + x2 * (3150 + 28 * x2)));
+}
+
+// A sine oscillator stepped once per sample, for vibrato and tremolo.
+class Lfo {
+ public:
+  // `startTurns` 0.25 makes it a cosine.
+  Lfo(double rate, int sampleRate, double startTurns = 0.0)
+      : step(rate / sampleRate), phase(startTurns) {}
+  double Next() {
+    const double value = SinTurns(phase);
+    phase += step;
+    if (phase >= 1.0) phase -= 1.0;
+    return value;
+  }
+
+ private:
+  double step;
+  double phase;
+};
+
+// Deterministic noise: the same seed always gives the same numbers, on every platform.
 class Random {
  public:
-  explicit Random(std::uint64_t seed) : state(seed) {}
-  // Uniform in [-1, 1).
-  float Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);  // splitmix64
+  explicit Random(std::uint64_t seed) {
+    // splitmix64 scrambles the seed, so neighbouring seeds give unrelated noise.
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
-    return static_cast<float>(static_cast<double>(z >> 40) * (2.0 / 16777216.0) - 1.0);
+    state = static_cast<std::uint32_t>(z >> 32) | 1u;  // xorshift must not start at 0
   }
-
- private:
-  std::uint64_t state;
-};
-
-class NoiseGenerator {
- public:
-  NoiseGenerator(NoiseColor color, std::uint64_t seed) : color(color), random(seed) {}
-
+  // Uniform in [-1, 1).
   float Next() {
-    const float white = random.Next();
-    switch (color) {
-      case NoiseColor::White:
-        return white;
-      case NoiseColor::Pink: {  // Paul Kellet's filter: -3 dB per octave
-        b[0] = 0.99886f * b[0] + white * 0.0555179f;
-        b[1] = 0.99332f * b[1] + white * 0.0750759f;
-        b[2] = 0.96900f * b[2] + white * 0.1538520f;
-        b[3] = 0.86650f * b[3] + white * 0.3104856f;
-        b[4] = 0.55000f * b[4] + white * 0.5329522f;
-        b[5] = -0.7616f * b[5] - white * 0.0168980f;
-        const float pink = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f;
-        b[6] = white * 0.115926f;
-        return pink * 0.2f;
-      }
-      case NoiseColor::Brown:  // leaky integral: -6 dB per octave
-        b[0] = (b[0] + 0.02f * white) / 1.02f;
-        return b[0] * 6.0f;
-    }
-    return white;
+    state ^= state << 13;  // xorshift32
+    state ^= state >> 17;
+    state ^= state << 5;
+    // 23 random bits as the mantissa of a float in [2, 4), moved down to [-1, 1).
+    return std::bit_cast<float>((state >> 9) | 0x40000000u) - 3.0f;
   }
 
  private:
-  NoiseColor color;
-  Random random;
-  std::array<float, 7> b{};
+  std::uint32_t state;
 };
+
+// Fills a buffer with noise of one colour, uniform white or filtered from it.
+void FillNoise(NoiseColor color, std::uint64_t seed, std::vector<float>& out) {
+  Random random(seed);
+  switch (color) {
+    case NoiseColor::White:
+      for (float& sample : out) sample = random.Next();
+      break;
+    case NoiseColor::Pink: {  // Paul Kellet's filter: -3 dB per octave
+      float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
+      for (float& sample : out) {
+        const float white = random.Next();
+        b0 = 0.99886f * b0 + white * 0.0555179f;
+        b1 = 0.99332f * b1 + white * 0.0750759f;
+        b2 = 0.96900f * b2 + white * 0.1538520f;
+        b3 = 0.86650f * b3 + white * 0.3104856f;
+        b4 = 0.55000f * b4 + white * 0.5329522f;
+        b5 = -0.7616f * b5 - white * 0.0168980f;
+        sample = (b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362f) * 0.2f;
+        b6 = white * 0.115926f;
+      }
+      break;
+    }
+    case NoiseColor::Brown: {  // leaky integral: -6 dB per octave
+      float level = 0.0f;
+      for (float& sample : out) {
+        level = (level + 0.02f * random.Next()) / 1.02f;
+        sample = level * 6.0f;
+      }
+      break;
+    }
+  }
+}
 
 // Biquad filter, Robert Bristow-Johnson's cookbook coefficients, transposed direct form II.
 class Biquad {
@@ -751,10 +772,10 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
-struct RenderContext {
-  int sampleRate;
-  std::uint64_t seed;
-};
+// Seconds of layer sound (summed over layers and repetitions) one clip may render: far above
+// any real recipe, low enough that a slip like a 64-fold repeat of a 30 s layer cannot stall
+// a level load for minutes.
+constexpr double kRenderBudget = 600.0;
 
 // One shape per layer repetition: where it starts, how the recipe's numbers are scaled.
 struct Instance {
@@ -769,9 +790,12 @@ struct Instance {
 // Runs a phase from 0 to 1 once per cycle and writes wave(phase, step) for each sample. The
 // step (cycles per sample) is kept below 0.45 so no wave goes past what the rate can carry.
 template <typename Wave>
-void RunOscillator(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out,
-                   Wave wave) {
-  Glide glide(source.freq * pitch / sampleRate, source.freqEnd * pitch / sampleRate, out.size(),
+void RunOscillator(const SourceSpec& source, const Instance& instance, int sampleRate,
+                   std::vector<float>& out, Wave wave) {
+  // The glide spans the whole layer, even when only its audible start is rendered.
+  const auto span = static_cast<std::size_t>(std::llround(instance.length * sampleRate));
+  const double pitch = instance.pitch;
+  Glide glide(source.freq * pitch / sampleRate, source.freqEnd * pitch / sampleRate, span,
               source.linearSweep);
   Vibrato vibrato(source.vibratoRate, source.vibratoDepth, sampleRate);
   double phase = 0.0;
@@ -783,18 +807,21 @@ void RunOscillator(const SourceSpec& source, float pitch, int sampleRate, std::v
   }
 }
 
-void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out) {
+void RenderTone(const SourceSpec& source, const Instance& instance, int sampleRate,
+                std::vector<float>& out) {
   switch (source.kind) {
     case SourceKind::Sine:
-      RunOscillator(source, pitch, sampleRate, out, [](double phase, double) { return SinTurns(phase); });
+      RunOscillator(source, instance, sampleRate, out,
+                    [](double phase, double) { return SinTurns(phase); });
       break;
     case SourceKind::Saw:
-      RunOscillator(source, pitch, sampleRate, out,
-                    [](double phase, double dt) { return 2.0 * phase - 1.0 - PolyBlep(phase, dt); });
+      RunOscillator(source, instance, sampleRate, out, [](double phase, double dt) {
+        return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+      });
       break;
     case SourceKind::Square: {
       const double duty = source.duty;
-      RunOscillator(source, pitch, sampleRate, out, [duty](double phase, double dt) {
+      RunOscillator(source, instance, sampleRate, out, [duty](double phase, double dt) {
         const double fallPhase = phase < duty ? phase - duty + 1.0 : phase - duty;
         return (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(fallPhase, dt) -
                (2.0 * duty - 1.0);  // without the offset of an uneven duty
@@ -802,7 +829,7 @@ void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vect
       break;
     }
     case SourceKind::Triangle:
-      RunOscillator(source, pitch, sampleRate, out,
+      RunOscillator(source, instance, sampleRate, out,
                     [](double phase, double) { return 4.0 * std::abs(phase - 0.5) - 1.0; });
       break;
     default:
@@ -812,14 +839,15 @@ void RenderTone(const SourceSpec& source, float pitch, int sampleRate, std::vect
 
 // A buzzing pulse train (a band-limited falling saw) plus breath noise, through parallel
 // band-pass formants: enough for laughs, groans and a dog's bark.
-void RenderVoice(const SourceSpec& source, float pitch, int sampleRate, std::uint64_t seed,
+void RenderVoice(const SourceSpec& source, const Instance& instance, int sampleRate,
                  std::vector<float>& out) {
-  RunOscillator(source, pitch, sampleRate, out,
+  RunOscillator(source, instance, sampleRate, out,
                 [](double phase, double dt) { return 1.0 - 2.0 * phase + PolyBlep(phase, dt); });
   std::vector<Biquad> formants(source.formants.size());
   for (std::size_t f = 0; f < formants.size(); ++f)
-    formants[f].Set(FilterKind::BandPass, source.formants[f].freq, source.formants[f].q, sampleRate);
-  NoiseGenerator breath(NoiseColor::White, seed);
+    formants[f].Set(FilterKind::BandPass, source.formants[f].freq, source.formants[f].q,
+                    sampleRate);
+  Random breath(instance.seed);
   // During the aspiration the voice fades in out of pure breath, like the "h" of "heh".
   const double aspirationSamples = source.aspiration * sampleRate;
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -839,46 +867,51 @@ void RenderVoice(const SourceSpec& source, float pitch, int sampleRate, std::uin
 }
 
 // Sines at fixed ratios, each fading on its own: bells, chimes, struck metal.
-void RenderPartials(const SourceSpec& source, float pitch, int sampleRate, std::vector<float>& out) {
-  std::fill(out.begin(), out.end(), 0.0f);
+void RenderPartials(const SourceSpec& source, float pitch, int sampleRate,
+                    std::vector<float>& out) {
+  // Each partial is a decaying sine made by the recursion y[n] = 2r cos(w) y[n-1] - r² y[n-2];
+  // all partials step together in one pass so their recursions run side by side.
+  struct Ringing {
+    double k1, k2, previous, current;
+  };
+  std::vector<Ringing> ringing;
+  std::size_t audible = 0;  // samples until the slowest partial is below -100 dB
   for (const Partial& partial : source.partials) {
     const double freq = source.freq * pitch * partial.ratio;
     if (freq >= 0.45 * sampleRate) continue;  // above what the rate can carry
-    // Sine by recursion: s[n] = 2 cos(w) s[n-1] - s[n-2].
     const double w = kTwoPi * freq / sampleRate;
-    const double k = 2.0 * std::cos(w);
-    double previous = -std::sin(w);
-    double current = 0.0;
-    double amplitude = partial.gain;
-    const double fade = std::exp(-1.0 / (partial.decay * sampleRate));
-    // Stop once the partial has faded below -100 dB.
-    const double inaudible = 1e-5 * partial.gain;
-    for (std::size_t i = 0; i < out.size() && amplitude > inaudible; ++i) {
-      out[i] += static_cast<float>(current * amplitude);
-      const double next = k * current - previous;
-      previous = current;
-      current = next;
-      amplitude *= fade;
+    const double r = std::exp(-1.0 / (partial.decay * sampleRate));
+    ringing.push_back({2.0 * r * std::cos(w), r * r, -partial.gain * std::sin(w) / r, 0.0});
+    audible = std::max(audible, static_cast<std::size_t>(11.5 * partial.decay * sampleRate));
+  }
+  std::fill(out.begin(), out.end(), 0.0f);
+  const std::size_t count = std::min(out.size(), audible);
+  for (std::size_t i = 0; i < count; ++i) {
+    double sum = 0.0;
+    for (Ringing& p : ringing) {
+      sum += p.current;
+      const double next = p.k1 * p.current - p.k2 * p.previous;
+      p.previous = p.current;
+      p.current = next;
     }
+    out[i] = static_cast<float>(sum);
   }
 }
 
 void RenderSource(const SourceSpec& source, const Instance& instance, int sampleRate,
                   std::vector<float>& out) {
   switch (source.kind) {
-    case SourceKind::Noise: {
-      NoiseGenerator noise(source.color, instance.seed);
-      for (float& sample : out) sample = noise.Next();
+    case SourceKind::Noise:
+      FillNoise(source.color, instance.seed, out);
       break;
-    }
     case SourceKind::Voice:
-      RenderVoice(source, instance.pitch, sampleRate, instance.seed, out);
+      RenderVoice(source, instance, sampleRate, out);
       break;
     case SourceKind::Partials:
       RenderPartials(source, instance.pitch, sampleRate, out);
       break;
     default:
-      RenderTone(source, instance.pitch, sampleRate, out);
+      RenderTone(source, instance, sampleRate, out);
       break;
   }
 }
@@ -939,15 +972,18 @@ std::vector<Segment> EnvelopeSegments(const EnvelopeSpec& envelope, double lengt
   return segments;
 }
 
-// Multiplies the signal by the envelope; samples after the last segment are silenced.
+// Multiplies the signal by the envelope. The segments cover the whole layer, which is as long as
+// the signal can be.
 void ApplyEnvelope(const EnvelopeSpec& envelope, double length, int sampleRate,
                    std::vector<float>& signal) {
   const double rate = sampleRate;
   const auto count = static_cast<std::int64_t>(signal.size());
   std::int64_t done = 0;
   for (const Segment& segment : EnvelopeSegments(envelope, length)) {
-    const std::int64_t first = std::max(done, static_cast<std::int64_t>(std::ceil(segment.t0 * rate)));
-    const std::int64_t last = std::min(count, static_cast<std::int64_t>(std::ceil(segment.t1 * rate)));
+    const std::int64_t first =
+        std::max(done, static_cast<std::int64_t>(std::ceil(segment.t0 * rate)));
+    const std::int64_t last =
+        std::min(count, static_cast<std::int64_t>(std::ceil(segment.t1 * rate)));
     if (last <= first) continue;
     const double stepP = 1.0 / (segment.span * rate);
     const double p0 = (static_cast<double>(first) / rate - segment.t0) / segment.span;
@@ -958,7 +994,8 @@ void ApplyEnvelope(const EnvelopeSpec& envelope, double length, int sampleRate,
       const double factor = std::exp(-kFallSteepness * stepP);
       double decay = std::exp(-kFallSteepness * p0);
       for (std::int64_t i = first; i < last; ++i) {
-        signal[static_cast<std::size_t>(i)] *= static_cast<float>(segment.l1 + scale * (decay - floor));
+        signal[static_cast<std::size_t>(i)] *=
+            static_cast<float>(segment.l1 + scale * (decay - floor));
         decay *= factor;
       }
     } else {
@@ -971,7 +1008,6 @@ void ApplyEnvelope(const EnvelopeSpec& envelope, double length, int sampleRate,
     }
     done = last;
   }
-  std::fill(signal.begin() + done, signal.end(), 0.0f);
 }
 
 // Seconds after which the envelope stays silent (so rendering can stop early).
@@ -983,7 +1019,8 @@ double EnvelopeEnd(const EnvelopeSpec& envelope, double length) {
     while (silentFrom > 0 && envelope.points[silentFrom - 1].second == 0.0f) --silentFrom;
     return std::min(length, static_cast<double>(envelope.points[silentFrom].first));
   }
-  if (envelope.sustain == 0.0f) return std::min(length, static_cast<double>(envelope.attack + envelope.decay));
+  if (envelope.sustain == 0.0f)
+    return std::min(length, static_cast<double>(envelope.attack + envelope.decay));
   return length;
 }
 
@@ -1018,8 +1055,8 @@ void ApplyFilter(const FilterSpec& filter, const Instance& instance, double enve
 // the end. In a loop a layer that runs through the whole clip is crossfaded from its own
 // continuation (`crossfade` samples past the end) so the seam is inaudible; anything else wraps
 // round to the start.
-void Place(const std::vector<float>& signal, std::int64_t first, bool loop,
-           std::int64_t crossfade, bool continuous, std::vector<float>& mix) {
+void Place(const std::vector<float>& signal, std::int64_t first, bool loop, std::int64_t crossfade,
+           bool continuous, std::vector<float>& mix) {
   const auto length = static_cast<std::int64_t>(mix.size());
   const auto count = static_cast<std::int64_t>(signal.size());
   auto add = [&](std::int64_t from, std::int64_t to, std::int64_t shift) {  // signal indices
@@ -1035,7 +1072,8 @@ void Place(const std::vector<float>& signal, std::int64_t first, bool loop,
     // not swell.
     for (std::int64_t at = std::max<std::int64_t>(first, 0); at < crossfade; ++at) {
       const double in = SinTurns(0.25 * static_cast<double>(at) / static_cast<double>(crossfade));
-      mix[static_cast<std::size_t>(at)] += static_cast<float>(signal[static_cast<std::size_t>(at - first)] * in * in);
+      mix[static_cast<std::size_t>(at)] +=
+          static_cast<float>(signal[static_cast<std::size_t>(at - first)] * in * in);
       const std::int64_t tail = at + length - first;
       if (tail < count) {
         mix[static_cast<std::size_t>(at)] +=
@@ -1060,8 +1098,10 @@ T Cycled(const std::vector<T>& list, int index, T fallback) {
   return list.empty() ? fallback : list[static_cast<std::size_t>(index) % list.size()];
 }
 
+// Renders every repetition of one layer into the mix. `budget` is how many more samples the
+// clip may render in all; a layer that would overspend it is cut off with an error.
 void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec& clip,
-                 int sampleRate, std::vector<float>& mix) {
+                 int sampleRate, std::int64_t& budget, Errors& errors, std::vector<float>& mix) {
   const double rate = sampleRate;
   const auto loopLength = static_cast<std::int64_t>(mix.size());
   const std::int64_t crossfade = clip.loop ? std::llround(clip.crossfade * rate) : 0;
@@ -1073,7 +1113,8 @@ void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec&
     Instance instance;
     instance.start = layer.start + r * static_cast<double>(layer.repeat.interval) +
                      Cycled(layer.repeat.timing, r, 0.0f);
-    instance.length = layer.length ? static_cast<double>(*layer.length) : renderEnd - instance.start;
+    instance.length =
+        layer.length ? static_cast<double>(*layer.length) : renderEnd - instance.start;
     instance.pitch = Cycled(layer.repeat.pitch, r, 1.0f);
     instance.gain = layer.gain * Cycled(layer.repeat.gain, r, 1.0f);
     instance.cutoff = Cycled(layer.repeat.cutoff, r, 1.0f);
@@ -1087,8 +1128,16 @@ void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec&
     for (const FilterSpec& filter : layer.filters) ring += FilterRing(filter, instance.cutoff);
     audible = std::min(instance.length, audible + ring);
     double limit = clip.loop ? 2.0 * clip.duration : clip.duration - instance.start;
-    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(0, std::llround(std::min(audible, limit) * rate)));
+    const auto count = static_cast<std::size_t>(
+        std::max<std::int64_t>(0, std::llround(std::min(audible, limit) * rate)));
     if (count == 0) continue;
+    budget -= static_cast<std::int64_t>(count);
+    if (budget < 0) {
+      errors.push_back("layers[" + std::to_string(layerIndex) + "]: more than " +
+                       FormatNumber(kRenderBudget) +
+                       " s of layers to render in one clip; the rest is left out");
+      return;
+    }
 
     signal.assign(count, 0.0f);
     RenderSource(layer.source, instance, sampleRate, signal);
@@ -1104,7 +1153,8 @@ void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec&
       // The level swings between full and (1 - depth), starting full.
       Lfo cosine(layer.tremoloRate, sampleRate, 0.25);
       const double swing = layer.tremoloDepth * 0.5;
-      for (float& s : signal) s = static_cast<float>(s * instance.gain * (1.0 - swing * (1.0 - cosine.Next())));
+      for (float& s : signal)
+        s = static_cast<float>(s * instance.gain * (1.0 - swing * (1.0 - cosine.Next())));
     } else {
       for (float& s : signal) s *= instance.gain;
     }
@@ -1122,8 +1172,9 @@ AudioClip Render(const ClipSpec& clip, std::string_view name, int sampleRate, Er
   out.sampleRate = sampleRate;
   out.samples.assign(static_cast<std::size_t>(std::llround(clip.duration * sampleRate)), 0.0f);
   if (out.samples.empty()) return out;
-  for (std::size_t i = 0; i < clip.layers.size(); ++i)
-    RenderLayer(clip.layers[i], i, clip, sampleRate, out.samples);
+  auto budget = static_cast<std::int64_t>(kRenderBudget * sampleRate);
+  for (std::size_t i = 0; i < clip.layers.size() && budget >= 0; ++i)
+    RenderLayer(clip.layers[i], i, clip, sampleRate, budget, errors, out.samples);
 
   const float mixPeak = out.Peak();
   if (mixPeak == 0.0f) {
@@ -1146,7 +1197,8 @@ SynthResult Synthesize(const nlohmann::json& recipe, std::string_view name, int 
   result.clip.name = std::string(name);
   result.clip.sampleRate = sampleRate;
   if (sampleRate < 8000 || sampleRate > 192000) {
-    result.errors.push_back("sample rate " + std::to_string(sampleRate) + " Hz is outside 8000..192000");
+    result.errors.push_back("sample rate " + std::to_string(sampleRate) +
+                            " Hz is outside 8000..192000");
     return result;
   }
   const std::optional<ClipSpec> clip = ReadClip(recipe, name, result.errors);

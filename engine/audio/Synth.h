@@ -11,10 +11,10 @@ namespace engine {
 // A mono clip of sound, ready for an audio source to play.
 struct AudioClip {
   std::string name;
-  int sampleRate = 44100;       // Hz
-  std::vector<float> samples;   // mono, -1..1
-  float Length() const;         // seconds
-  float Peak() const;           // largest |sample|, 0..1
+  int sampleRate = 44100;      // Hz
+  std::vector<float> samples;  // mono, -1..1
+  float Length() const;        // seconds
+  float Peak() const;          // largest |sample|, 0..1
 };
 
 // What the synthesiser made of a recipe. Each error starts with the key it is about, e.g.

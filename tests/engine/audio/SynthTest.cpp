@@ -66,7 +66,8 @@ TEST(Synth, LengthIsDurationTimesRate) {
     if (c.loop) recipe["loop"] = true;
     SynthResult result = Synthesize(recipe, "length", c.rate);
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
-    EXPECT_EQ(result.clip.samples.size(), static_cast<std::size_t>(std::lround(c.duration * c.rate)))
+    EXPECT_EQ(result.clip.samples.size(),
+              static_cast<std::size_t>(std::lround(c.duration * c.rate)))
         << c.duration << " s at " << c.rate;
     EXPECT_NEAR(result.clip.Length(), c.duration, 1.0 / c.rate);
     EXPECT_EQ(result.clip.sampleRate, c.rate);
@@ -138,11 +139,23 @@ TEST(Synth, ChirpGlidesFromStartToEndFrequency) {
   }
 }
 
+TEST(Synth, GlideSpansTheLayerEvenWhenItFadesEarly) {
+  // The sound dies at 0.5 s but the layer lasts 1 s: at 0.25 s the glide is a quarter of the
+  // way (in octaves) from 1000 Hz to 100 Hz.
+  json recipe = Tone("sine", 1000.0, 1.0);
+  recipe["layers"][0]["source"]["freqEnd"] = 100.0;
+  recipe["layers"][0]["envelope"] = {{"attack", 0.0}, {"decay", 0.5}, {"sustain", 0.0}};
+  const AudioClip clip = Render(recipe);
+  EXPECT_NEAR(ZeroCrossingFrequency(Window(clip, 0.2, 0.3), kRate), 562.0, 25.0);
+  EXPECT_EQ(PeakOf(Window(clip, 0.5, 1.0)), 0.0f);
+}
+
 // Output level of a sine of `toneFreq` through one filter, relative to the unfiltered sine.
 double FilterGain(const std::string& type, double cutoff, double q, double toneFreq, int stages) {
   json recipe = Tone("sine", toneFreq, 0.5);
   const double dry = Rms(Window(Render(recipe), 0.1, 0.4));
-  recipe["layers"][0]["filter"] = {{"type", type}, {"cutoff", cutoff}, {"q", q}, {"stages", stages}};
+  recipe["layers"][0]["filter"] = {
+      {"type", type}, {"cutoff", cutoff}, {"q", q}, {"stages", stages}};
   return Rms(Window(Render(recipe), 0.1, 0.4)) / dry;
 }
 
@@ -154,16 +167,13 @@ TEST(Synth, FiltersPassAndStopTheRightBands) {
     double minGain, maxGain;
   };
   const Case cases[] = {
-      {"lowpass", 500, 0.707, 100, 1, 0.95, 1.05},   // well below the cutoff: untouched
-      {"lowpass", 500, 0.707, 4000, 1, 0.0, 0.02},   // three octaves above: about -36 dB
-      {"lowpass", 500, 0.707, 4000, 2, 0.0, 0.0005}, // two stages: about -72 dB
-      {"highpass", 2000, 0.707, 8000, 1, 0.95, 1.05},
-      {"highpass", 2000, 0.707, 250, 1, 0.0, 0.02},
-      {"bandpass", 1000, 10, 1000, 1, 0.95, 1.05},   // the centre passes at 0 dB
-      {"bandpass", 1000, 10, 300, 1, 0.0, 0.05},
-      {"bandpass", 1000, 10, 3000, 1, 0.0, 0.05},
-      {"notch", 1000, 2, 1000, 1, 0.0, 0.05},
-      {"notch", 1000, 2, 100, 1, 0.95, 1.05},
+      {"lowpass", 500, 0.707, 100, 1, 0.95, 1.05},    // well below the cutoff: untouched
+      {"lowpass", 500, 0.707, 4000, 1, 0.0, 0.02},    // three octaves above: about -36 dB
+      {"lowpass", 500, 0.707, 4000, 2, 0.0, 0.0005},  // two stages: about -72 dB
+      {"highpass", 2000, 0.707, 8000, 1, 0.95, 1.05}, {"highpass", 2000, 0.707, 250, 1, 0.0, 0.02},
+      {"bandpass", 1000, 10, 1000, 1, 0.95, 1.05},  // the centre passes at 0 dB
+      {"bandpass", 1000, 10, 300, 1, 0.0, 0.05},      {"bandpass", 1000, 10, 3000, 1, 0.0, 0.05},
+      {"notch", 1000, 2, 1000, 1, 0.0, 0.05},         {"notch", 1000, 2, 100, 1, 0.95, 1.05},
   };
   for (const Case& c : cases) {
     const double gain = FilterGain(c.type, c.cutoff, c.q, c.tone, c.stages);
@@ -203,14 +213,13 @@ TEST(Synth, EnvelopeIsSilentOutsideTheLayer) {
   const json adsr = {{"attack", 0.05}, {"decay", 0.05}, {"sustain", 0.5}, {"release", 0.1}};
   const json points = {{"points", {{0.0, 0.0}, {0.05, 1.0}, {0.2, 0.3}, {0.3, 0.0}}}};
   for (const json& envelope : {adsr, points}) {
-    const json recipe = {
-        {"duration", 1.0},
-        {"layers",
-         {{{"source", {{"type", "noise"}, {"color", "pink"}}},
-           {"start", 0.2},
-           {"length", 0.3},
-           {"envelope", envelope},
-           {"filter", {{"type", "bandpass"}, {"cutoff", 1500}, {"q", 4}}}}}}};
+    const json recipe = {{"duration", 1.0},
+                         {"layers",
+                          {{{"source", {{"type", "noise"}, {"color", "pink"}}},
+                            {"start", 0.2},
+                            {"length", 0.3},
+                            {"envelope", envelope},
+                            {"filter", {{"type", "bandpass"}, {"cutoff", 1500}, {"q", 4}}}}}}};
     const AudioClip clip = Render(recipe);
     EXPECT_EQ(PeakOf(Window(clip, 0.0, 0.2)), 0.0f) << envelope.dump();
     EXPECT_EQ(PeakOf(Window(clip, 0.501, 1.0)), 0.0f) << envelope.dump();
@@ -238,7 +247,8 @@ TEST(Synth, RepeatsPlaceCopiesWithTheirOwnPitchAndGain) {
       {"layers",
        {{{"source", {{"type", "sine"}, {"freq", 400}}},
          {"length", 0.2},
-         {"repeat", {{"count", 3}, {"interval", 0.4}, {"pitch", {1.0, 2.0}}, {"gain", {1.0, 0.5, 0.25}}}}}}}};
+         {"repeat",
+          {{"count", 3}, {"interval", 0.4}, {"pitch", {1.0, 2.0}}, {"gain", {1.0, 0.5, 0.25}}}}}}}};
   const AudioClip clip = Render(recipe);
   const double starts[] = {0.0, 0.4, 0.8};
   const double freqs[] = {400.0, 800.0, 400.0};
@@ -247,7 +257,8 @@ TEST(Synth, RepeatsPlaceCopiesWithTheirOwnPitchAndGain) {
     EXPECT_NEAR(ZeroCrossingFrequency(Window(clip, starts[r] + 0.02, starts[r] + 0.18), kRate),
                 freqs[r], 15.0)
         << "repeat " << r;
-    EXPECT_NEAR(PeakOf(Window(clip, starts[r], starts[r] + 0.2)), peaks[r], 0.02f) << "repeat " << r;
+    EXPECT_NEAR(PeakOf(Window(clip, starts[r], starts[r] + 0.2)), peaks[r], 0.02f)
+        << "repeat " << r;
     EXPECT_EQ(PeakOf(Window(clip, starts[r] + 0.201, starts[r] + 0.4)), 0.0f) << "gap after " << r;
   }
 }
@@ -259,8 +270,11 @@ TEST(Synth, LoopSeamIsSmoothAndKeepsEventsWhole) {
   const AudioClip plain = Render(recipe);
   recipe["loop"] = true;
   const AudioClip loop = Render(recipe);
-  auto seamStep = [](const AudioClip& clip) { return std::abs(clip.samples.front() - clip.samples.back()); };
-  const float normalStep = static_cast<float>(2.0 * 3.14159 * 332.5 / kRate);  // largest step of the sine
+  auto seamStep = [](const AudioClip& clip) {
+    return std::abs(clip.samples.front() - clip.samples.back());
+  };
+  const float normalStep =
+      static_cast<float>(2.0 * 3.14159 * 332.5 / kRate);  // largest step of the sine
   EXPECT_GT(seamStep(plain), 10.0f * normalStep);
   EXPECT_LT(seamStep(loop), 1.5f * normalStep);
   EXPECT_LE(loop.Peak(), 1.0f);
@@ -289,8 +303,12 @@ TEST(Synth, LoopSeamIsSmoothAndKeepsEventsWhole) {
 TEST(Synth, VoicePartialsAndNoiseSound) {
   const json sources[] = {
       {{"type", "voice"}, {"freq", 180}, {"freqEnd", 120}, {"vowel", "e"}, {"aspiration", 0.03}},
-      {{"type", "voice"}, {"freq", 120}, {"formants", {{{"freq", 600}, {"q", 6}}, {{"freq", 1200}}}}},
-      {{"type", "partials"}, {"freq", 440}, {"partials", {{{"ratio", 1}}, {{"ratio", 2.76}, {"decay", 0.2}}}}},
+      {{"type", "voice"},
+       {"freq", 120},
+       {"formants", {{{"freq", 600}, {"q", 6}}, {{"freq", 1200}}}}},
+      {{"type", "partials"},
+       {"freq", 440},
+       {"partials", {{{"ratio", 1}}, {{"ratio", 2.76}, {"decay", 0.2}}}}},
       {{"type", "noise"}, {"color", "brown"}},
   };
   for (const json& source : sources) {
@@ -300,8 +318,9 @@ TEST(Synth, VoicePartialsAndNoiseSound) {
     EXPECT_GT(Rms(clip.samples), 0.05) << source.dump();
   }
   // A voice at 150 Hz buzzes at 150 Hz: its waveform repeats every period.
-  const json voice = {{"duration", 0.3},
-                      {"layers", {{{"source", {{"type", "voice"}, {"freq", 150}, {"breath", 0}}}}}}};
+  const json voice = {
+      {"duration", 0.3},
+      {"layers", {{{"source", {{"type", "voice"}, {"freq", 150}, {"breath", 0}}}}}}};
   const AudioClip clip = Render(voice);
   const std::size_t period = kRate / 150;
   double same = 0.0, total = 0.0;
@@ -310,6 +329,20 @@ TEST(Synth, VoicePartialsAndNoiseSound) {
     total += std::abs(clip.samples[i]);
   }
   EXPECT_LT(same, 0.1 * total);
+}
+
+TEST(Synth, PartialsRingAtTheirRatioAndFade) {
+  const json recipe = json::parse(R"({
+    "duration": 1.0,
+    "layers": [{
+      "source": {"type": "partials", "freq": 220, "partials": [{"ratio": 2, "gain": 0.8, "decay": 0.25}]},
+      "envelope": {"attack": 0, "release": 0}
+    }]})");
+  const AudioClip clip = Render(recipe);
+  EXPECT_NEAR(ZeroCrossingFrequency(Window(clip, 0.0, 0.5), kRate), 440.0, 3.0);
+  EXPECT_NEAR(PeakOf(Window(clip, 0.0, 0.01)), 0.8f, 0.02f);
+  // After one decay time the partial is at 1/e of its start.
+  EXPECT_NEAR(PeakOf(Window(clip, 0.25, 0.26)), 0.8f / std::exp(1.0f), 0.02f);
 }
 
 TEST(Synth, RenderingIsDeterministicAndSeeded) {
@@ -327,7 +360,8 @@ TEST(Synth, ErrorsNameTheKey) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"duration":1,"layers":[{"source":{"type":"noise"}}],"volume":1})", "volume: unknown key"},
+      {R"({"duration":1,"layers":[{"source":{"type":"noise"}}],"volume":1})",
+       "volume: unknown key"},
       {R"({"duration":"long","layers":[{"source":{"type":"noise"}}]})",
        "duration: expected a number, got string"},
       {R"({"layers":[{"source":{"type":"noise"}}]})", "duration: missing"},
@@ -366,12 +400,15 @@ TEST(Synth, ErrorsNameTheKey) {
        "layers[0].source.partials[0].ratio: missing"},
       {R"({"duration":1,"layers":[{"source":{"type":"noise"},"start":2}]})",
        "layers[0].start: 2 is not before the end of the clip"},
-      {R"({"duration":1,"crossfade":0.1,"layers":[{"source":{"type":"noise"}}]})", "crossfade: only used by loops"},
+      {R"({"duration":1,"crossfade":0.1,"layers":[{"source":{"type":"noise"}}]})",
+       "crossfade: only used by loops"},
       {R"({"duration":1,"normalize":0.5,"gain":2,"layers":[{"source":{"type":"noise"}}]})",
        "gain: not used together with \"normalize\""},
       {R"({"duration":1,"layers":[{"source":{"type":"noise"},"tremolo":{"depth":0.5}}]})",
        "layers[0].tremolo.rate: missing"},
       {R"([1,2,3])", "recipe: expected an object, got array"},
+      {R"({"duration":1,"layers":[{"source":{"type":"sine","freq":100},"gain":0}]})",
+       "layers: the clip renders silent"},
       {R"({"duration":1,"layers":[{"source":{"type":"noise"},"filter":{"type":"lowpass","cutoff":300,"stages":9}}]})",
        "layers[0].filter.stages: 9 is outside 1..4"},
   };
@@ -397,6 +434,21 @@ TEST(Synth, BrokenLayersAreLeftOutOfAPartialClip) {
   EXPECT_EQ(result.errors.size(), 2u);
   EXPECT_EQ(result.clip.samples.size(), static_cast<std::size_t>(kRate / 2));
   EXPECT_NEAR(result.clip.Peak(), 0.5f, 0.01f);
+}
+
+TEST(Synth, RunawayRecipeIsCutShort) {
+  // 64 repeats of a 30 s layer would be half an hour of sound to render.
+  const json recipe = json::parse(R"({
+    "duration": 30,
+    "layers": [
+      {"source": {"type": "sine", "freq": 100}, "gain": 0.01},
+      {"source": {"type": "noise"}, "gain": 0.01, "repeat": {"count": 64, "interval": 0}}
+    ]})");
+  SynthResult result = Synthesize(recipe, "runaway", 8000);
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors.front().rfind("layers[1]: more than", 0), 0u) << result.errors.front();
+  EXPECT_FLOAT_EQ(result.clip.Length(), 30.0f);
+  EXPECT_GT(result.clip.Peak(), 0.0f);
 }
 
 TEST(Synth, BadSampleRateGivesAnEmptyClip) {
