@@ -1,0 +1,31 @@
+#include "game/player/TapTarget.h"
+
+#include "game/core/SceneLookup.h"
+
+namespace game {
+
+void TapTarget::Start() { Player = FindObject(GetWorld(), "FPSController", TypeName()); }
+
+float TapTarget::DistanceToPlayer() const {
+  engine::GameObject* player = Player.Get();
+  if (!player) return engine::kInfinity;
+  return engine::Distance(player->transform.Position(), GetTransform().Position());
+}
+
+void TapTarget::MarkPress() { clickTime = Clock(); }
+
+bool TapTarget::ReleaseInTime() const {
+  // The clock is a float: a hair of tolerance keeps a release exactly 0.3 s later from failing
+  // on rounding, far below a frame.
+  return Clock() - clickTime <= kTapWindow + 1e-4f;
+}
+
+void TapTarget::OnMouseDown() {
+  if (WithinReach() && AcceptPress()) MarkPress();
+}
+
+void TapTarget::OnMouseUp() {
+  if (ReleaseInTime() && WithinReach() && AcceptRelease()) OnTap();
+}
+
+}  // namespace game
