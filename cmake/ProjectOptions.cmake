@@ -3,9 +3,10 @@
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Werror
   -Wno-missing-field-initializers)
-# GCC 12 at -O2 and above reports a false overlap in std::string concatenation (GCC bug 105329).
+# GCC 12 at -O2 and above reports false overlaps and overreads in std::string code (GCC bugs
+# 105329, 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(project_options INTERFACE -Wno-restrict)
+  target_compile_options(project_options INTERFACE -Wno-restrict -Wno-stringop-overread -Wno-stringop-overflow)
 endif()
 if(PANSELHILL_SANITIZE)
   target_compile_options(project_options INTERFACE

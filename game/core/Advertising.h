@@ -1,0 +1,30 @@
+#pragma once
+// The seam between the game and its advertising manager: the manager behaviour registers
+// itself here when it wakes, and every interstitial request of the game goes through
+// RequestInterstitial. Tests install a fake manager.
+#include <functional>
+
+namespace game {
+
+class AdvertisingManager {
+ public:
+  virtual ~AdvertisingManager() = default;
+
+  // Shows the loaded interstitial if one is ready; otherwise does nothing.
+  virtual void ShowInterstitial() = 0;
+  // Shows a rewarded advertisement if one is ready and runs `reward` once it was watched to the
+  // end; runs `failure` at once when none is ready.
+  virtual void ShowRewardedAd(std::function<void()> reward, std::function<void()> failure) = 0;
+
+  // The registered manager, or null. A manager that is a scene component reads as null once
+  // it has been freed, so a stale registration never dangles.
+  static AdvertisingManager* Current();
+  // Registers `manager` (null unregisters).
+  static void SetCurrent(AdvertisingManager* manager);
+};
+
+// Asks the registered manager for an interstitial and records "ad_requested" {"format":
+// "interstitial"}. Without a manager the request is skipped.
+void RequestInterstitial();
+
+}  // namespace game
