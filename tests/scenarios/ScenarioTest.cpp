@@ -1,0 +1,80 @@
+// Plays every scenario script in tests/scenarios/ on the game's real content with the headless
+// executable, as a player would: the run must end with status 0 (every expect held).
+//
+// A script names its start in its first lines:
+//   # scene: level1
+//   # seed: 7            (optional, default 1)
+//   # dt: 0.0166667      (optional)
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scenario {
+  std::string name;
+  fs::path file;
+};
+
+std::vector<Scenario> FindScenarios() {
+  std::vector<Scenario> out;
+  fs::path dir = testing_support::SourceDir() / "tests" / "scenarios";
+  for (auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".script") continue;
+    out.push_back({entry.path().stem().string(), entry.path()});
+  }
+  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  return out;
+}
+
+std::string Header(const fs::path& file, const std::string& key, const std::string& fallback) {
+  std::ifstream in(file);
+  std::string line;
+  std::regex pattern("^#\\s*" + key + ":\\s*(\\S+)");
+  for (int i = 0; i < 10 && std::getline(in, line); ++i) {
+    std::smatch m;
+    if (std::regex_search(line, m, pattern)) return m[1];
+  }
+  return fallback;
+}
+
+class ScenarioTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioTest, PlaysThrough) {
+  const Scenario& s = GetParam();
+  std::string scene = Header(s.file, "scene", "");
+  ASSERT_FALSE(scene.empty()) << s.file << " has no \"# scene:\" line";
+  testing_support::TempDir data;
+  std::string log = (data.Path() / "events.jsonl").string();
+  std::string cmd = std::string(PANSELHILL_HEADLESS_EXE) + " --scene " + scene + " --seed " +
+                    Header(s.file, "seed", "1") + " --dt " + Header(s.file, "dt", "0.0166667") +
+                    " --content " + testing_support::GameContent().string() + " --data-dir " +
+                    data.Path().string() + " --log " + log + " --script " + s.file.string() + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buf[1024];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioTest, ::testing::ValuesIn(FindScenarios()),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return n;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScenarioTest);
+
+}  // namespace
