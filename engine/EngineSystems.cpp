@@ -1,16 +1,44 @@
 #include "engine/EngineSystems.h"
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/nav/NavScriptCommands.h"
+#include "engine/physics/PhysicsScriptCommands.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PointerSystem.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiScriptCommands.h"
 
 namespace engine {
 
 void InstallEngineSystems(World& world) {
   // Frame order matters: input opens the frame's events before the UI and the 3D pointer.
   world.AddSystem(std::make_unique<InputSystem>());
+  // Physics runs in the fixed steps: one Bullet step each, then trigger and collision events.
+  world.AddSystem(std::make_unique<PhysicsWorld>());
+  // The interface gets each press first, then the 3D pointer gets it too.
+  world.AddSystem(std::make_unique<EventSystem>());
+  world.AddSystem(std::make_unique<PointerSystem>());
+  // Navmesh bake at scene load; after Update the agents move their objects, before anything
+  // poses or hears them.
+  world.AddSystem(std::make_unique<NavMeshSystem>());
+  // After Update: animators pose the figures, then audio follows sources and the listener.
+  world.AddSystem(std::make_unique<AnimationSystem>());
+  world.AddSystem(std::make_unique<AudioSystem>());
 }
 
-void RegisterEngineScriptCommands() { RegisterCoreScriptCommands(); }
+void RegisterEngineScriptCommands() {
+  RegisterCoreScriptCommands();
+  RegisterUiScriptCommands();
+  RegisterAudioScriptFunctions();
+  RegisterAnimationScriptFunctions();
+  RegisterNavScriptCommands();
+  RegisterPhysicsScriptCommands();
+}
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 // Collider components: the shapes physics, rays, triggers and the navigation bake use.
 // Shapes are in the object's local space (scaled by its transform): `center` offsets them.
+// An enabled collider on an active object is part of the physics world; it follows its
+// object's transform (moving a collider without a rigid body is allowed, just not free).
+// Field changes take effect at the next physics step; on objects marked static (level
+// geometry, which never moves) they are noticed when the object is moved or re-enabled.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -10,6 +14,32 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
+struct PrimitiveMesh;
+class Rigidbody;
+struct ColliderProxy;  // the physics world's record of a registered collider
+
+// An axis-aligned box in world space.
+struct Bounds {
+  Vec3 min{0};
+  Vec3 max{0};
+  Vec3 Center() const { return (min + max) * 0.5f; }
+  Vec3 Size() const { return max - min; }
+  bool Contains(const Vec3& p) const {
+    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+  }
+};
+
+// What a collider is, in its object's local space before scaling.
+struct ColliderShape {
+  enum class Kind { Box, Sphere, Capsule, Cylinder, Mesh } kind = Kind::Box;
+  Vec3 center{0};
+  Vec3 size{1, 1, 1};   // box
+  float radius = 0.5f;  // sphere, capsule, cylinder
+  float height = 2.0f;  // capsule, cylinder: total length along `direction`
+  int direction = 1;    // 0 = x, 1 = y, 2 = z
+  const PrimitiveMesh* mesh = nullptr;
+  bool operator==(const ColliderShape&) const = default;
+};
 
 class Collider : public Component {
  public:
@@ -17,6 +47,22 @@ class Collider : public Component {
   bool isTrigger = false;
 
   ~Collider() override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The shape as currently set (fields read now; changes take effect at the next physics step).
+  virtual ColliderShape Shape() const = 0;
+  // The world-space bounds of the shape at the object's current placement.
+  Bounds WorldBounds() const;
+  // The rigid body this collider moves with (on its object or an ancestor), or null.
+  Rigidbody* AttachedRigidbody() const;
+  // Registered with a physics world (enabled, on an active object, and a world exists).
+  bool InPhysicsWorld() const { return proxy != nullptr; }
+
+ private:
+  friend struct PhysicsAccess;
+  ColliderProxy* proxy = nullptr;
 };
 
 // A box of `size` (metres, before the object's scale).
@@ -24,12 +70,14 @@ class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
   static void Bind(TypeBuilder<BoxCollider>& t);
+  ColliderShape Shape() const override;
 };
 
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   static void Bind(TypeBuilder<SphereCollider>& t);
+  ColliderShape Shape() const override;
 };
 
 // A capsule whose total `height` (including both caps) runs along `direction`: 0 = x, 1 = y, 2 = z.
@@ -39,6 +87,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
   static void Bind(TypeBuilder<CapsuleCollider>& t);
+  ColliderShape Shape() const override;
 };
 
 class CylinderCollider : public Collider {
@@ -47,14 +96,22 @@ class CylinderCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
   static void Bind(TypeBuilder<CylinderCollider>& t);
+  ColliderShape Shape() const override;
 };
 
 // The triangles of a primitive mesh ("box", "sphere", "capsule", "cylinder", "plane", "quad";
-// empty = the object's MeshRenderer mesh), scaled by the transform.
+// empty = the object's MeshRenderer mesh), scaled by the transform. Rays hit only the faces'
+// outer sides. On a moving rigid body the mesh's convex hull is used.
 class MeshCollider : public Collider {
  public:
   std::string mesh;
   static void Bind(TypeBuilder<MeshCollider>& t);
+  ColliderShape Shape() const override;
+
+ private:
+  // The last resolved name and mesh, so the per-step shape check needs no lookup.
+  mutable std::string resolvedName;
+  mutable const PrimitiveMesh* resolvedMesh = nullptr;
 };
 
 }  // namespace engine

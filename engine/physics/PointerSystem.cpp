@@ -1,0 +1,59 @@
+#include "engine/physics/PointerSystem.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+template <class Call>
+void CallBehaviours(GameObject& go, Call call) {
+  std::vector<Ref<Behaviour>> list;
+  for (auto& c : go.Components()) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+  }
+  for (auto& ref : list) {
+    Behaviour* b = ref.Get();
+    if (b && b->IsActiveAndEnabled()) call(*b);
+  }
+}
+
+}  // namespace
+
+unsigned PointerSystem::PressMask(const Camera& camera) { return kDefaultRaycastLayers & camera.CullingMask(); }
+
+bool PointerSystem::PressTarget(const Camera& camera, const Vec2& screenPoint, RaycastHit& hit) {
+  Ray ray = camera.ScreenPointToRay(screenPoint);
+  return Physics::Raycast(ray, hit, camera.farClip, PressMask(camera));
+}
+
+void PointerSystem::ProcessInput(World&) {
+  std::vector<PointerEvent> events = Input::FrameEvents();
+  for (const PointerEvent& e : events) {
+    if (e.type == PointerEvent::Type::Down) {
+      pressed.erase(e.pointerId);
+      Camera* camera = Camera::Drawing();
+      RaycastHit hit;
+      if (!camera || !PressTarget(*camera, e.position, hit)) continue;
+      GameObject& target = *hit.gameObject;
+      pressed[e.pointerId] = Ref<GameObject>(&target);
+      CallBehaviours(target, [](Behaviour& b) { b.OnMouseDown(); });
+    } else if (e.type == PointerEvent::Type::Up) {
+      auto it = pressed.find(e.pointerId);
+      if (it == pressed.end()) continue;
+      GameObject* target = it->second.Get();
+      pressed.erase(it);
+      if (target && target->ActiveInHierarchy()) CallBehaviours(*target, [](Behaviour& b) { b.OnMouseUp(); });
+    }
+  }
+}
+
+void PointerSystem::OnSceneUnloading(World&) { pressed.clear(); }
+
+}  // namespace engine
