@@ -7,6 +7,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/script/ScriptRunner.h"
@@ -165,6 +166,9 @@ int Application::CheckContent() {
       continue;
     }
     world->LoadSceneNow(scene);
+    if (auto* nav = world->GetSystem<engine::NavMeshSystem>()) {
+      problems.insert(problems.end(), nav->SettingsErrors().begin(), nav->SettingsErrors().end());
+    }
     checkLookups(scene);
   }
   // Every resource must build too, also those no scene names (they are made at run time).

@@ -1,0 +1,163 @@
+#include "engine/nav/NavMeshSystem.h"
+
+#include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavInternal.h"
+#include "engine/nav/NavMeshAgent.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxAgents = 64;
+constexpr int kQueryNodes = 4096;
+// The navmesh's debug lines are drawn for a second at a time and renewed, so a new bake's
+// lines replace the old ones without clearing anyone else's.
+constexpr float kNavMeshLineSeconds = 1.0f;
+
+// Detour's four avoidance presets (low .. high), as its demo tunes them.
+void SetUpAvoidance(dtCrowd& crowd) {
+  dtObstacleAvoidanceParams params;
+  std::memcpy(&params, crowd.getObstacleAvoidanceParams(0), sizeof(params));
+  const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < 4; ++i) {
+    params.velBias = 0.5f;
+    params.adaptiveDivs = presets[i][0];
+    params.adaptiveRings = presets[i][1];
+    params.adaptiveDepth = presets[i][2];
+    crowd.setObstacleAvoidanceParams(i, &params);
+  }
+}
+
+}  // namespace
+
+NavMeshSystem::NavMeshSystem() : runtime(std::make_unique<NavRuntime>()) {}
+
+NavMeshSystem::~NavMeshSystem() {
+  for (NavMeshAgent* a : agents) {
+    a->LeaveCrowd();
+    a->system = nullptr;
+  }
+}
+
+bool NavMeshSystem::HasNavMesh() const { return runtime->Ready(); }
+
+const NavBakeSettings& NavMeshSystem::Settings() const { return runtime->settings; }
+
+void NavMeshSystem::OnSceneUnloading(World&) {
+  for (NavMeshAgent* a : agents) a->LeaveCrowd();
+  runtime->Reset();
+  meshLinesUntil = -1;
+}
+
+void NavMeshSystem::OnSceneLoaded(World& world, const SceneInfo& scene) {
+  settingsErrors.clear();
+  std::string file = "scenes/" + scene.name + ".json";
+  sceneSettings = ReadNavBakeSettings(scene.settings, file, settingsErrors);
+  for (const ContentError& e : settingsErrors) Log::Once(LogLevel::Error, "content:" + e.ToString(), e.ToString());
+  Bake(world, sceneSettings);
+}
+
+void NavMeshSystem::Rebake(World& world) { Bake(world, sceneSettings); }
+
+void NavMeshSystem::Bake(World& world, const NavBakeSettings& settings) {
+  for (NavMeshAgent* a : agents) a->LeaveCrowd();
+  runtime->Reset();
+  runtime->settings = settings;
+  meshLinesUntil = -1;
+
+  NavGeometry geometry = CollectStaticGeometry(world);
+  runtime->mesh = BuildNavMesh(geometry, settings, &lastBake);
+  if (!runtime->mesh) {
+    if (!geometry.Empty()) {
+      Log::Warning("navmesh: the static geometry of \"" + world.ActiveScene().name + "\" has nothing to walk on");
+    }
+    return;  // agents stay where they are
+  }
+  runtime->query.reset(dtAllocNavMeshQuery());
+  if (!runtime->query || dtStatusFailed(runtime->query->init(runtime->mesh.get(), kQueryNodes)) || !CreateCrowd()) {
+    Log::Error("navmesh: Detour could not set up its queries");
+    runtime->Reset();
+    return;
+  }
+  char line[160];
+  std::snprintf(line, sizeof(line), "navmesh: %d polygons in %d tiles from %d triangles, %.1f ms", lastBake.polygons,
+                lastBake.tiles, lastBake.triangles, lastBake.milliseconds);
+  Log::Debug(line);
+  for (NavMeshAgent* a : agents) a->Place(*runtime);
+}
+
+bool NavMeshSystem::CreateCrowd() {
+  runtime->crowd.reset(dtAllocCrowd());
+  float maxRadius = std::max(runtime->settings.agentRadius, 0.5f);
+  for (NavMeshAgent* a : agents) maxRadius = std::max(maxRadius, a->radius);
+  if (!runtime->crowd || !runtime->crowd->init(kMaxAgents, maxRadius, runtime->mesh.get())) return false;
+  SetUpAvoidance(*runtime->crowd);
+  return true;
+}
+
+void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
+  if (std::find(agents.begin(), agents.end(), &agent) == agents.end()) agents.push_back(&agent);
+  agent.system = this;
+  if (runtime->crowd) agent.Place(*runtime);
+}
+
+void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
+  agent.LeaveCrowd();
+  agents.erase(std::remove(agents.begin(), agents.end(), &agent), agents.end());
+}
+
+void NavMeshSystem::AfterUpdate(World& world) {
+  bool drawing = DebugDraw::Enabled();
+  if (drawing && runtime->mesh && world.time.time() >= meshLinesUntil) {
+    DrawNavMesh(kNavMeshLineSeconds);
+    meshLinesUntil = world.time.time() + kNavMeshLineSeconds;
+  }
+  if (!runtime->crowd) return;
+
+  // Outside moves and speed settings first, then one crowd step, then the write-back.
+  for (NavMeshAgent* a : agents) a->BeforeCrowdUpdate(*runtime);
+  float dt = world.time.deltaTime();
+  if (dt > 0) runtime->crowd->update(dt, nullptr);
+  for (NavMeshAgent* a : agents) a->AfterCrowdUpdate(*runtime, dt);
+
+  if (drawing) {
+    const Color pathColor{1.0f, 0.55f, 0.1f, 1};
+    for (NavMeshAgent* a : agents) {
+      std::vector<Vec3> corners = a->PathCorners();
+      for (size_t i = 1; i < corners.size(); ++i) DebugDraw::AddLine(corners[i - 1], corners[i], pathColor);
+    }
+  }
+}
+
+void NavMeshSystem::DrawNavMesh(float seconds) const {
+  if (!runtime->mesh || !DebugDraw::Enabled()) return;
+  const dtNavMesh& mesh = *runtime->mesh;
+  const Color outline{0.1f, 0.8f, 1.0f, 1};  // the navmesh's border: walls and drops
+  const Color inner{0.1f, 0.4f, 0.6f, 1};    // between polygons
+  const Vec3 lift(0, 0.05f, 0);               // just above the floor
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+      for (int e = 0; e < poly.vertCount; ++e) {
+        unsigned short neighbour = poly.neis[e];
+        // Each inner edge once, from the polygon with the lower index.
+        if (neighbour != 0 && !(neighbour & DT_EXT_LINK) && int(neighbour - 1) < p) continue;
+        Vec3 a = ToVec3(&tile->verts[poly.verts[e] * 3]);
+        Vec3 b = ToVec3(&tile->verts[poly.verts[(e + 1) % poly.vertCount] * 3]);
+        DebugDraw::AddLine(a + lift, b + lift, neighbour == 0 ? outline : inner, seconds);
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Navigation: bakes the navmesh when a scene loads and moves the agents each frame (a Detour
+// crowd, so agents steer around each other). The crowd owns each agent's position; after
+// the behaviours' Update the system copies it back to the agent's object.
+#include "engine/content/ContentError.h"
+#include "engine/core/System.h"
+#include "engine/nav/NavMeshBuilder.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class NavMeshAgent;
+struct NavRuntime;
+
+class NavMeshSystem : public System {
+ public:
+  NavMeshSystem();
+  ~NavMeshSystem() override;
+
+  void OnSceneLoaded(World& world, const SceneInfo& scene) override;
+  void OnSceneUnloading(World& world) override;
+  void AfterUpdate(World& world) override;
+
+  // Bakes again from what is static now, with the loaded scene's settings or others (tools,
+  // tests). Agents rejoin the new crowd where they stand, without a destination.
+  void Rebake(World& world);
+  void Bake(World& world, const NavBakeSettings& settings);
+  bool HasNavMesh() const;
+  const NavBakeSettings& Settings() const;
+  const NavBakeReport& LastBake() const { return lastBake; }
+  // Problems with the loaded scene's "navmesh" settings (unknown keys, unusable values), for
+  // content checks; they are also logged once.
+  const ContentErrors& SettingsErrors() const { return settingsErrors; }
+
+  // Adds the navmesh polygons' edges to the debug lines for `seconds` of game time. While
+  // debug drawing is on the system does this by itself, renewing them every second.
+  void DrawNavMesh(float seconds) const;
+
+  // Agents join while enabled.
+  void AddAgent(NavMeshAgent& agent);
+  void RemoveAgent(NavMeshAgent& agent);
+  int AgentCount() const { return int(agents.size()); }
+
+  // The Detour objects, for engine/nav's own sources.
+  NavRuntime& Runtime() { return *runtime; }
+  const NavRuntime& Runtime() const { return *runtime; }
+
+ private:
+  bool CreateCrowd();
+
+  std::unique_ptr<NavRuntime> runtime;
+  std::vector<NavMeshAgent*> agents;
+  NavBakeSettings sceneSettings;
+  NavBakeReport lastBake;
+  ContentErrors settingsErrors;
+  float meshLinesUntil = -1;  // game time the navmesh's debug lines last until
+};
+
+}  // namespace engine
