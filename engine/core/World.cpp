@@ -184,40 +184,34 @@ void World::FinishObjects(const std::vector<GameObject*>& created) {
   }
 }
 
-GameObject* World::Instantiate(std::string_view resourcePath) {
+GameObject* World::InstantiatePlaced(std::string_view resourcePath,
+                                     const std::function<void(GameObject&)>& place) {
   if (!content) {
     Log::Error("Instantiate \"" + std::string(resourcePath) + "\": no content is loaded");
     return nullptr;
   }
   BeginBatch();
   GameObject* root = content->BuildPrefab(*this, resourcePath);
+  if (root && place) place(*root);  // before Awake, so the copy wakes where it belongs
   EndBatch();
   if (root) EventLog::Record("instantiated", {{"resource", resourcePath}, {"name", root->Name()}});
   return root;
 }
+
+GameObject* World::Instantiate(std::string_view resourcePath) { return InstantiatePlaced(resourcePath, {}); }
 
 GameObject* World::Instantiate(std::string_view resourcePath, const Vec3& position,
                                const Quat& rotation) {
-  if (!content) return Instantiate(resourcePath);
-  BeginBatch();
-  GameObject* root = content->BuildPrefab(*this, resourcePath);
-  if (root) {
-    root->transform.SetPosition(position);
-    root->transform.SetRotation(rotation);
-  }
-  EndBatch();
-  if (root) EventLog::Record("instantiated", {{"resource", resourcePath}, {"name", root->Name()}});
-  return root;
+  return InstantiatePlaced(resourcePath, [&](GameObject& root) {
+    root.transform.SetPosition(position);
+    root.transform.SetRotation(rotation);
+  });
 }
 
 GameObject* World::Instantiate(std::string_view resourcePath, Transform* parent) {
-  if (!content) return Instantiate(resourcePath);
-  BeginBatch();
-  GameObject* root = content->BuildPrefab(*this, resourcePath);
-  if (root && parent) root->transform.SetParent(parent, false);
-  EndBatch();
-  if (root) EventLog::Record("instantiated", {{"resource", resourcePath}, {"name", root->Name()}});
-  return root;
+  return InstantiatePlaced(resourcePath, [&](GameObject& root) {
+    if (parent) root.transform.SetParent(parent, false);
+  });
 }
 
 // --- Destruction ---------------------------------------------------------------------------

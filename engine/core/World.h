@@ -153,6 +153,8 @@ class World {
   };
 
   GameObject* AddObject(std::string name);
+  GameObject* InstantiatePlaced(std::string_view resourcePath,
+                                const std::function<void(GameObject&)>& place);
   void FreeObject(GameObject* object);
   void DestroyTree(GameObject* object);
   void DestroyAllSceneObjects();

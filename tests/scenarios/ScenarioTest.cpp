@@ -24,6 +24,8 @@ struct Scenario {
   fs::path file;
 };
 
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.file.filename().string(); }
+
 std::vector<Scenario> FindScenarios() {
   std::vector<Scenario> out;
   fs::path dir = testing_support::SourceDir() / "tests" / "scenarios";
