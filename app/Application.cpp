@@ -116,6 +116,8 @@ int Application::RunHeadless() {
     std::fprintf(stderr, "panselhill: cannot load the scene \"%s\"\n", scene.c_str());
     return 2;
   }
+  // A script begins in a started level, as a player does: every Start has run.
+  world->RunPendingStarts();
   long long frames = 0;
   auto quit = [&] { return world->quitRequested || engine::AppServices::QuitRequested(); };
   while (!quit() && (options.frames < 0 || frames < options.frames)) {
