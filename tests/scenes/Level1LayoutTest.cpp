@@ -93,7 +93,8 @@ class Level1LayoutTest : public ::testing::Test {
     world->GetContent().SetErrorSink(&problems);
     loaded = (*world)->LoadSceneNow("level1");
     world->GetContent().SetErrorSink(nullptr);
-    world->Run(1);
+    // No frame runs: the level is inspected as authored, before its start removes the
+    // block panel and the markers and moves the random items.
   }
   static void TearDownTestSuite() { world.reset(); }
 
@@ -273,13 +274,15 @@ TEST_F(Level1LayoutTest, LadderClimbsFromTheStoreroomIntoTheAttic) {
   EXPECT_LT(engine::Distance(PositionOf("ladder"), foot), 0.01f);
   // The climbing rig rises from y 2.2 to 6 there: the hatch leaves the way clear.
   EXPECT_FALSE(Physics::Raycast(Vec3(foot.x, 2.2f, foot.z), Vec3(0, 1, 0), 3.8f));
-  // ...and it ends over the attic floor, where tp_ladder stands.
+  // ...and it ends over the attic floor: tp_ladder is where the player's origin (the middle of
+  // his capsule) goes, 0.9 m above the floor.
   Vec3 top = PositionOf("tp_ladder");
+  EXPECT_NEAR(top.y, kUpper + 0.9f, 0.05f);
   const Room* attic = RoomAt(top);
   ASSERT_NE(attic, nullptr);
   EXPECT_STREQ(attic->name, "Attic");
   RaycastHit hit;
-  ASSERT_TRUE(Down(top + Vec3(0, 1.0f, 0), 1.5f, hit));
+  ASSERT_TRUE(Down(top, 1.5f, hit));
   EXPECT_NEAR(hit.point.y, kUpper, 0.02f);
   EXPECT_GT(engine::Distance(Vec3(top.x, 0, top.z), Vec3(foot.x, 0, foot.z)), 1.5f) << "tp_ladder over the hatch";
 }
