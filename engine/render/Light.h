@@ -3,6 +3,7 @@
 #include "engine/math/Math.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +21,11 @@ class Light : public Component {
   float spotAngle = 60.0f;  // full cone angle, degrees
 
   static void Bind(TypeBuilder<Light>& t);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Enabled lights of every world.
+  static const std::vector<Light*>& AllEnabled();
 };
 
 // A text label in the world (the code note, world signs, the skull counter).
@@ -31,6 +37,11 @@ class TextMesh : public Component {
   std::string alignment = "center";  // "left", "center", "right"
 
   static void Bind(TypeBuilder<TextMesh>& t);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Enabled labels of every world.
+  static const std::vector<TextMesh*>& AllEnabled();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/math/Math.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,12 @@ class MeshRenderer : public Component {
 
   static void Bind(TypeBuilder<MeshRenderer>& t);
   static bool KnownMesh(const std::string& name);
+  static bool KnownPattern(const std::string& name);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Enabled renderers of every world (the renderer keeps to its own world's).
+  static const std::vector<MeshRenderer*>& AllEnabled();
 };
 
 }  // namespace engine

@@ -128,4 +128,18 @@ const PrimitiveMesh* GetPrimitiveMesh(const std::string& name) {
   return raw;
 }
 
+const PrimitiveMesh* GetPrimitiveMeshLowDetail(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<PrimitiveMesh>> meshes;
+  if (auto it = meshes.find(name); it != meshes.end()) return it->second.get();
+  PrimitiveMesh m;
+  if (name == "sphere") m = MakeSphere(0.5f, 0.0f, 8, 12);
+  else if (name == "capsule") m = MakeSphere(0.5f, 0.5f, 8, 12);
+  else if (name == "cylinder") m = MakeCylinder(12);
+  else return GetPrimitiveMesh(name);
+  auto owned = std::make_unique<PrimitiveMesh>(std::move(m));
+  const PrimitiveMesh* raw = owned.get();
+  meshes[name] = std::move(owned);
+  return raw;
+}
+
 }  // namespace engine

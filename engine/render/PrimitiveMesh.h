@@ -20,5 +20,8 @@ struct PrimitiveMesh {
 
 // The mesh by name, or null for an unknown name. Built once and kept.
 const PrimitiveMesh* GetPrimitiveMesh(const std::string& name);
+// The same shape with fewer segments (spheres, capsules, cylinders; the flat ones are the
+// same), for drawing objects that are small on screen.
+const PrimitiveMesh* GetPrimitiveMeshLowDetail(const std::string& name);
 
 }  // namespace engine

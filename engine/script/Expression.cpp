@@ -322,6 +322,28 @@ class BinaryExpr : public Expression {
   ExpressionPtr left, right;
 };
 
+// The character at a position of a text: `char "1234" 2` is "3".
+class CharExpr : public Expression {
+ public:
+  CharExpr(ExpressionPtr text, ExpressionPtr index) : text(std::move(text)), index(std::move(index)) {}
+  json Evaluate(World& world) const override {
+    json t = text->Evaluate(world);
+    if (!t.is_string()) throw EvalError{Text() + ": " + ValueToString(t) + " is not a text"};
+    const std::string s = t.get<std::string>();
+    json at = index->Evaluate(world);
+    double i = AsNumber(at, Text());
+    if (i != std::floor(i) || i < 0 || i >= double(s.size())) {
+      throw EvalError{Text() + ": no character " + ValueToString(at) + " in " + ValueToString(t) + " (" +
+                      std::to_string(s.size()) + " long)"};
+    }
+    return std::string(1, s[size_t(i)]);
+  }
+  std::string Text() const override { return "char " + text->Text() + " " + index->Text(); }
+
+ private:
+  ExpressionPtr text, index;
+};
+
 class NotExpr : public Expression {
  public:
   explicit NotExpr(ExpressionPtr e) : inner(std::move(e)) {}
@@ -364,6 +386,13 @@ class Parser {
           throw EvalError{"expected = in [ ]"};
         }
         Next();
+        if (Peek().kind == Tok::LParen) {
+          Next();
+          spec.valueExpression = Or();
+          if (Next().kind != Tok::RParen) throw EvalError{"expected ) in [ ]"};
+          if (Next().kind != Tok::RBracket) throw EvalError{"expected ]"};
+          return spec;
+        }
         const Token& v = Next();
         if (v.kind == Tok::Number) spec.value = v.number;
         else if (v.kind == Tok::String) spec.value = v.text;
@@ -487,6 +516,12 @@ class Parser {
         Next();
         return std::make_unique<SimpleExpr>("time", [](World& w) { return json(w.time.time()); });
       }
+      if (word == "char") {
+        Next();
+        ExpressionPtr text = Primary();
+        ExpressionPtr index = Primary();
+        return std::make_unique<CharExpr>(std::move(text), std::move(index));
+      }
       if (word == "frame") {
         Next();
         return std::make_unique<SimpleExpr>("frame", [](World& w) { return json(w.time.frameCount()); });
@@ -513,7 +548,9 @@ class Parser {
 std::string TargetSpec::ToString() const {
   if (!byType) return name;
   std::string s = "@" + name;
-  if (!field.empty()) s += "[" + field + "=" + ValueToString(value) + "]";
+  if (!field.empty()) {
+    s += "[" + field + "=" + (valueExpression ? "(" + valueExpression->Text() + ")" : ValueToString(value)) + "]";
+  }
   return s;
 }
 
@@ -528,6 +565,7 @@ GameObject* ResolveTarget(World& world, const TargetSpec& target) {
     field = type->FindField(target.field);
     if (!field) throw EvalError{"type " + target.name + " has no field \"" + target.field + "\""};
   }
+  json wanted = target.valueExpression ? target.valueExpression->Evaluate(world) : target.value;
   GameObject* player = world.FindWithTag("Player");
   GameObject* best = nullptr;
   float bestDistance = kInfinity;
@@ -535,7 +573,7 @@ GameObject* ResolveTarget(World& world, const TargetSpec& target) {
     if (!o->ActiveInHierarchy()) continue;
     for (auto& c : o->Components()) {
       if (c->Type() != type) continue;
-      if (field && !Equal(field->write(*c), target.value)) continue;
+      if (field && !Equal(field->write(*c), wanted)) continue;
       float d = player ? Distance(player->transform.Position(), o->transform.Position()) : 0.0f;
       if (!best || (player && d < bestDistance)) {
         best = o;

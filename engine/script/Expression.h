@@ -5,8 +5,10 @@
 //   OBJECT.active  OBJECT.position(.x .y .z)  OBJECT.name  OBJECT.tag  OBJECT.FIELD
 //   OBJECT.Type.FIELD                              a bound field of a component on the object
 //   exists OBJECT   pref KEY   scene   time   frame   count TAG
+//   char TEXT INDEX                                 the character at INDEX (from 0) of TEXT
 //   == != < <= > >= ~= (floats within 1e-4)   and   or   not
-// OBJECT is a name (quoted when it has spaces or dots), @Type, or @Type[Field=Value].
+// OBJECT is a name (quoted when it has spaces or dots), @Type, or @Type[Field=Value], where
+// Value may be a parenthesised expression: @CODE[NameB=(char VariblesGlobal.CODEnumberGenerate 0)].
 // Commands may add functions of their own (distance A B, grounded, position).
 #include <nlohmann/json.hpp>
 
@@ -25,12 +27,16 @@ struct EvalError {
   std::string message;
 };
 
+class Expression;
+
 // How an object target is written.
 struct TargetSpec {
   std::string name;       // a plain name, or the type after '@'
   bool byType = false;
   std::string field;      // for @Type[Field=Value]
   nlohmann::json value;
+  // For @Type[Field=(EXPRESSION)]: the value, worked out each time the target resolves.
+  std::shared_ptr<const Expression> valueExpression;
   std::string ToString() const;
 };
 

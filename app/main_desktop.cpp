@@ -1,0 +1,267 @@
+// The desktop game: a window with OpenGL drawing, SDL input and audio. With --headless it runs
+// exactly like panselhill-headless.
+//
+// Frames run with the real frame time; with --script or --screenshot they run at the fixed
+// --dt instead, so scripted runs and pictures come out the same every time.
+#include "app/Application.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/sdl/SdlInput.h"
+#include "engine/platform/AppServices.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/DesktopSettings.h"
+#include "engine/render/DisplaySettings.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/sdl/Window.h"
+#include "engine/script/ScriptRunner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+struct Session {
+  const app::Options& options;
+  app::Application& application;
+  std::optional<std::filesystem::path> dataFolder;
+  engine::DesktopSettings settings;
+  engine::Window window;
+  engine::gl::Renderer renderer;
+  engine::ScriptRunner script;
+  bool haveScript = false;
+  bool audio = false;
+  SDL_Cursor* ring = nullptr;  // the pointer drawn while the game locks the cursor
+  int cursorLocked = -1;       // the lock last applied to the window; -1 before the first
+};
+
+bool LoadScript(Session& s) {
+  if (s.options.script.empty()) return true;
+  std::ifstream in(s.options.script);
+  if (!in) {
+    std::fprintf(stderr, "panselhill: cannot read the script %s\n", s.options.script.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!s.script.Load(text.str(), s.options.script)) {
+    std::fprintf(stderr, "%s\n", s.script.FailureMessage().c_str());
+    return false;
+  }
+  s.haveScript = true;
+  return true;
+}
+
+engine::InputViewport Viewport(const engine::Window& window) {
+  engine::InputViewport v;
+  SDL_GetWindowSize(window.Handle(), &v.windowWidth, &v.windowHeight);
+  window.DrawableSize(v.pixelWidth, v.pixelHeight);
+  return v;
+}
+
+// Window keys first (F11 fullscreen, F3 debug lines), then the game's input.
+bool PumpEvents(Session& s) {
+  SDL_Event e;
+  bool keepGoing = true;
+  engine::InputViewport view = Viewport(s.window);
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: keepGoing = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+          s.window.NoteResize();
+          view = Viewport(s.window);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+          s.window.SetFullscreen(!s.window.Fullscreen());
+          view = Viewport(s.window);
+        } else if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+          engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
+        }
+        break;
+      default: break;
+    }
+    engine::HandleSdlEvent(e, view);
+  }
+  return keepGoing;
+}
+
+// Keeps under the game's frame-rate cap when vsync is off.
+void WaitForFrameCap(Uint64 frameStart) {
+  int target = engine::DisplaySettings::TargetFrameRate();
+  if (engine::DisplaySettings::VSync() || target <= 0) return;
+  double budget = 1.0 / double(target);
+  double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+  if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+}
+
+// A small ring with a dark rim, centred on the hot spot: visible on light and dark walls.
+SDL_Cursor* MakeRingCursor() {
+  constexpr int kSize = 32;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  auto* pixels = static_cast<Uint32*>(surface->pixels);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      float r = std::hypot(float(x) - 15.5f, float(y) - 15.5f);
+      Uint8 shade = 0, alpha = 0;
+      if (r >= 8.0f && r <= 11.0f) shade = 255, alpha = 230;
+      else if (r >= 7.0f && r <= 12.0f) shade = 0, alpha = 160;
+      pixels[y * (surface->pitch / 4) + x] = SDL_MapRGBA(surface->format, shade, shade, shade, alpha);
+    }
+  }
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, kSize / 2, kSize / 2);
+  SDL_FreeSurface(surface);
+  return cursor;
+}
+
+// The look's cursor lock (engine::Cursor): locked keeps the pointer inside the window and shows
+// the ring instead of the arrow, so taps stay aimable; looking stays a drag, as on a phone.
+void ApplyCursorLock(Session& s) {
+  int locked = engine::Cursor::Locked() ? 1 : 0;
+  if (locked == s.cursorLocked) return;
+  s.cursorLocked = locked;
+  if (locked && !s.ring) s.ring = MakeRingCursor();
+  SDL_SetWindowGrab(s.window.Handle(), locked ? SDL_TRUE : SDL_FALSE);
+  SDL_SetCursor(locked && s.ring ? s.ring : SDL_GetDefaultCursor());
+}
+
+void ReleaseCursor(Session& s) {
+  if (s.window.IsOpen()) SDL_SetWindowGrab(s.window.Handle(), SDL_FALSE);
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  if (s.ring) SDL_FreeCursor(s.ring);
+  s.ring = nullptr;
+}
+
+void SaveSettings(Session& s) {
+  if (!s.dataFolder) return;
+  s.settings.fullscreen = s.window.Fullscreen();
+  s.window.RestoredSize(s.settings.width, s.settings.height);
+  if (std::string e = s.settings.Save(*s.dataFolder); !e.empty()) engine::Log::Warning("desktop settings: " + e);
+}
+
+int RunDesktop(app::Application& application, const app::Options& options) {
+  Session s{options, application};
+  s.dataFolder = engine::ResolveDataFolder(options.dataDir);
+  if (s.dataFolder) s.settings = engine::DesktopSettings::Load(*s.dataFolder);
+  if (!LoadScript(s)) return 2;
+
+  engine::Window::Options w;
+  w.width = options.width > 0 ? options.width : s.settings.width;
+  w.height = options.height > 0 ? options.height : s.settings.height;
+  w.fullscreen = options.fullscreen || s.settings.fullscreen;
+  w.vsync = s.settings.vsync;
+  std::string error;
+  if (!s.window.Open(w, error)) {
+    std::fprintf(stderr, "panselhill: %s (--headless runs without a display)\n", error.c_str());
+    return 1;
+  }
+  if (!s.renderer.Init(error)) {
+    std::fprintf(stderr, "panselhill: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+  engine::DisplaySettings::Reset();
+  engine::DisplaySettings::SetVSync(s.settings.vsync);
+  engine::InitSdlGamepads();
+  engine::SetMasterVolume(s.settings.masterVolume);
+  s.audio = engine::StartSdlAudio();
+  engine::Screenshot::SetAvailable(true);
+
+  engine::World& world = application.GetWorld();
+  std::string scene = application.StartScene();
+  int status = 0;
+  if (scene.empty() || !world.LoadSceneNow(scene)) {
+    std::fprintf(stderr, "panselhill: cannot load the scene \"%s\"\n", scene.c_str());
+    status = 2;
+  }
+
+  const bool fixedStep = s.haveScript || !options.screenshot.empty();
+  const long long screenshotFrame = options.frames > 0 ? options.frames : 1;
+  long long frames = 0;
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool vsync = engine::DisplaySettings::VSync();
+  auto quit = [&] { return world.quitRequested || engine::AppServices::QuitRequested(); };
+  while (status == 0 && !quit()) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    float dt = options.dt;
+    if (!fixedStep) dt = std::clamp(float(double(frameStart - last) / double(SDL_GetPerformanceFrequency())), 0.0f, 0.25f);
+    last = frameStart;
+    if (!PumpEvents(s)) break;
+    int width = 0, height = 0;
+    s.window.DrawableSize(width, height);
+    world.screen.width = width;
+    world.screen.height = height;
+    engine::PollGamepadLook(dt);
+    if (s.haveScript && !s.script.Advance(world, dt)) break;
+    world.Step(dt);
+    // Scripted and screenshot runs leave the developer's pointer alone.
+    if (!fixedStep) ApplyCursorLock(s);
+    ++frames;
+    if (engine::DisplaySettings::VSync() != vsync) {
+      vsync = engine::DisplaySettings::VSync();
+      s.window.SetVSync(vsync);
+    }
+    s.renderer.Draw(world, width, height);
+    engine::gl::ServeScreenshotRequest(s.renderer, width, height);
+    if (!options.screenshot.empty() && frames >= screenshotFrame) {
+      std::string e = engine::gl::WritePng(options.screenshot, s.renderer.ReadPixels(width, height));
+      if (!e.empty()) {
+        std::fprintf(stderr, "panselhill: %s\n", e.c_str());
+        status = 1;
+      }
+      break;
+    }
+    s.window.Swap();
+    if (options.screenshot.empty() && options.frames >= 0 && frames >= options.frames) break;
+    WaitForFrameCap(frameStart);
+  }
+  if (status == 0 && s.haveScript && s.script.Failed()) {
+    std::fprintf(stderr, "%s\n", s.script.FailureMessage().c_str());
+    status = s.script.ExitCode();
+  }
+  engine::Screenshot::SetAvailable(false);
+  ReleaseCursor(s);
+  SaveSettings(s);
+  if (s.audio) engine::StopSdlAudio();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  std::string error;
+  if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "panselhill: %s\n%s", error.c_str(), app::UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", app::UsageText());
+    return 0;
+  }
+  app::Application application(options);
+  if (!application.Init()) return 2;
+  if (options.checkContent) return application.CheckContent();
+  if (options.headless) {
+    if (!options.screenshot.empty()) {
+      std::fprintf(stderr, "panselhill: --screenshot needs the window; leave out --headless\n");
+      return 2;
+    }
+    return application.RunHeadless();
+  }
+  int status = RunDesktop(application, options);
+  SDL_Quit();
+  return status;
+}

@@ -1,0 +1,239 @@
+// Frames per second of the desktop renderer for a house-sized scene: two floors of five rooms
+// each (floors, ceilings, walls with patterns), furniture (about 300 mesh renderers in all),
+// 8 lights and the in-game interface (a dozen images and texts), at 1280×720. The target is
+// at least 120 frames per second on Mesa's software renderer (llvmpipe), e.g. under Xvfb:
+//   Xvfb :77 -screen 0 1920x1080x24 & DISPLAY=:77 build/release/bench/bench_RenderBench
+// A frame here is what the desktop loop does: a world step, drawing, and the buffer swap.
+// "peak_rss_MB" is the process's peak resident memory (getrusage).
+#include "app/Application.h"
+#include "engine/EngineSystems.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/sdl/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+MeshRenderer* Piece(World& world, const std::string& name, const char* mesh, Vec3 position, Vec3 scale, Color color,
+                    const char* pattern = "") {
+  GameObject* obj = world.CreateObject(name);
+  obj->transform.SetPosition(position);
+  obj->transform.SetLocalScale(scale);
+  auto* r = obj->AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->color = color;
+  r->pattern = pattern;
+  obj->SetStatic(true);
+  return r;
+}
+
+// One room of 4 × 2.8 × 4 m with its furniture; about 30 renderers.
+void Room(World& world, int floor, int index) {
+  const float size = 4.0f, height = 2.8f;
+  Vec3 o(float(index) * size, float(floor) * height, 0);
+  std::string n = "room" + std::to_string(floor) + "_" + std::to_string(index);
+  Color wall = index % 2 ? Color{0.55f, 0.5f, 0.42f, 1} : Color{0.42f, 0.47f, 0.5f, 1};
+  Piece(world, n + "floor", "box", o + Vec3(0, 0, 0), {size, 0.1f, size}, {0.5f, 0.35f, 0.2f, 1}, index % 3 ? "wood" : "tiles");
+  Piece(world, n + "ceiling", "box", o + Vec3(0, height, 0), {size, 0.1f, size}, {0.8f, 0.8f, 0.78f, 1});
+  Piece(world, n + "wallN", "box", o + Vec3(0, height / 2, size / 2), {size, height, 0.1f}, wall, "wallpaper");
+  Piece(world, n + "wallS", "box", o + Vec3(0, height / 2, -size / 2), {size, height, 0.1f}, wall, "wallpaper");
+  // Side walls with a doorway: two pieces and a lintel.
+  for (float side : {-1.0f, 1.0f}) {
+    Vec3 x = o + Vec3(side * size / 2, 0, 0);
+    Piece(world, n + "wallA", "box", x + Vec3(0, height / 2, -1.25f), {0.1f, height, 1.5f}, wall, "wallpaper");
+    Piece(world, n + "wallB", "box", x + Vec3(0, height / 2, 1.25f), {0.1f, height, 1.5f}, wall, "wallpaper");
+  }
+  // Table, chairs, bed, cabinet, lamp, rug, books.
+  Vec3 t = o + Vec3(0.6f, 0, 0.4f);
+  Piece(world, n + "table", "box", t + Vec3(0, 0.75f, 0), {1.2f, 0.06f, 0.8f}, {0.45f, 0.28f, 0.15f, 1}, "wood");
+  for (float lx : {-0.55f, 0.55f})
+    for (float lz : {-0.35f, 0.35f})
+      Piece(world, n + "leg", "box", t + Vec3(lx, 0.37f, lz), {0.05f, 0.74f, 0.05f}, {0.35f, 0.2f, 0.1f, 1});
+  for (int c = 0; c < 4; ++c) {
+    Vec3 p = t + Vec3(c < 2 ? -0.9f + 1.8f * float(c) : 0.0f, 0, c < 2 ? 0.0f : -0.7f + 1.4f * float(c - 2));
+    Piece(world, n + "seat", "box", p + Vec3(0, 0.45f, 0), {0.42f, 0.05f, 0.42f}, {0.5f, 0.3f, 0.2f, 1}, "wood");
+    Piece(world, n + "back", "box", p + Vec3(0, 0.7f, 0.2f), {0.42f, 0.5f, 0.04f}, {0.5f, 0.3f, 0.2f, 1}, "wood");
+  }
+  Vec3 b = o + Vec3(-1.0f, 0, -0.9f);
+  Piece(world, n + "bed", "box", b + Vec3(0, 0.25f, 0), {1.4f, 0.4f, 2.0f}, {0.35f, 0.25f, 0.2f, 1}, "wood");
+  Piece(world, n + "mattress", "box", b + Vec3(0, 0.5f, 0), {1.3f, 0.15f, 1.9f}, {0.7f, 0.7f, 0.75f, 1}, "fabric");
+  Piece(world, n + "pillow", "capsule", b + Vec3(0, 0.62f, -0.75f), {0.5f, 0.08f, 0.3f}, {0.9f, 0.9f, 0.9f, 1}, "fabric");
+  Piece(world, n + "cabinet", "box", o + Vec3(1.5f, 0.9f, -1.6f), {0.8f, 1.8f, 0.5f}, {0.4f, 0.25f, 0.15f, 1}, "wood");
+  Piece(world, n + "handle", "cylinder", o + Vec3(1.5f, 1.0f, -1.34f), {0.03f, 0.1f, 0.03f}, {0.7f, 0.7f, 0.7f, 1}, "metal");
+  Piece(world, n + "lampfoot", "cylinder", o + Vec3(-1.6f, 0.6f, 1.5f), {0.08f, 0.6f, 0.08f}, {0.2f, 0.2f, 0.2f, 1}, "metal");
+  MeshRenderer* bulb = Piece(world, n + "bulb", "sphere", o + Vec3(-1.6f, 1.3f, 1.5f), {0.3f, 0.3f, 0.3f}, {1, 0.9f, 0.7f, 1});
+  bulb->emission = {0.9f, 0.8f, 0.5f, 1};
+  Piece(world, n + "rug", "plane", o + Vec3(0.6f, 0.06f, 0.4f), {2.0f, 1, 1.5f}, {0.5f, 0.15f, 0.15f, 1}, "fabric");
+  for (int k = 0; k < 3; ++k)
+    Piece(world, n + "book", "box", o + Vec3(1.3f + 0.12f * float(k), 1.9f, -1.6f), {0.08f, 0.25f, 0.18f}, {0.2f + 0.2f * float(k), 0.2f, 0.4f, 1});
+  Piece(world, n + "vase", "sphere", t + Vec3(0, 0.88f, 0), {0.18f, 0.22f, 0.18f}, {0.3f, 0.4f, 0.7f, 1});
+}
+
+void Ui(World& world, Transform* canvas, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+  GameObject* obj = world.CreateObject(name);
+  obj->transform.SetParent(canvas, false);
+  auto* rt = obj->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+}
+
+void Interface(World& world) {
+  GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  Transform* c = &canvas->transform;
+  auto image = [&](const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const char* sprite, Color color) {
+    Ui(world, c, name, anchor, pos, size);
+    auto* img = world.Find(name)->AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = color;
+  };
+  auto text = [&](const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const char* s, float fontSize) {
+    Ui(world, c, name, anchor, pos, size);
+    auto* t = world.Find(name)->AddComponent<Text>();
+    t->text = s;
+    t->fontSize = fontSize;
+  };
+  image("TouchField", {0.5f, 0.5f}, {0, 0}, {1920, 1080}, "", {1, 1, 1, 0});
+  image("Fixed Joystick", {0, 0}, {260, 260}, {320, 320}, "joystick:base", {1, 1, 1, 0.6f});
+  image("Knob", {0, 0}, {260, 260}, {130, 130}, "joystick:knob", {1, 1, 1, 0.8f});
+  image("IcoDropDown", {1, 0}, {-200, 300}, {150, 150}, "icon:drop", {1, 1, 1, 0.9f});
+  image("IcoDown", {1, 0}, {-380, 180}, {150, 150}, "icon:crouch", {1, 1, 1, 0.9f});
+  image("IcoSetup", {1, 1}, {-100, -100}, {120, 120}, "icon:settings", {1, 1, 1, 0.9f});
+  image("IcoCamera", {0.5f, 1}, {0, -120}, {140, 140}, "icon:camera", {1, 0.3f, 0.3f, 0.9f});
+  image("IcoSkull", {0, 1}, {100, -100}, {100, 100}, "icon:skull", {1, 1, 1, 0.9f});
+  image("infobox", {0.5f, 0.5f}, {0, 300}, {900, 160}, "rounded", {0, 0, 0, 0.6f});
+  text("infoboxText", {0.5f, 0.5f}, {0, 300}, {860, 140}, "Я могу сломать сейф с помощью этого.", 40);
+  text("TextSkull", {0, 1}, {200, -100}, {200, 100}, "3", 60);
+  text("TextBankaEnergy", {1, 1}, {-300, -100}, {200, 100}, "2", 50);
+  text("FPS", {0, 1}, {300, -40}, {500, 60}, "FPS Min:118 Max:121", 30);
+}
+
+struct Bench {
+  Window window;
+  std::unique_ptr<gl::Renderer> renderer;
+  std::unique_ptr<World> world;
+  std::string problem;
+  int renderers = 0;
+
+  Bench() {
+    app::RegisterEverything();
+    Window::Options o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.vsync = false;
+    if (!window.Open(o, problem)) return;
+    renderer = std::make_unique<gl::Renderer>();
+    if (!renderer->Init(problem)) {
+      renderer.reset();
+      return;
+    }
+    world = std::make_unique<World>();
+    InstallEngineSystems(*world);
+    for (int floor = 0; floor < 2; ++floor)
+      for (int room = 0; room < 5; ++room) Room(*world, floor, room);
+    // Eight lamps: one in each of the first floor's rooms, three upstairs.
+    for (int i = 0; i < 8; ++i) {
+      int floor = i < 5 ? 0 : 1, room = i < 5 ? i : (i - 5) * 2;
+      GameObject* lamp = world->CreateObject("lamp" + std::to_string(i));
+      lamp->transform.SetPosition(Vec3(float(room) * 4.0f - 1.0f, float(floor) * 2.8f + 2.2f, 0.5f));
+      auto* light = lamp->AddComponent<Light>();
+      light->kind = "point";
+      light->color = i % 2 ? Color{1, 0.85f, 0.6f, 1} : Color{0.7f, 0.8f, 1, 1};
+      light->intensity = 1.6f;
+      light->range = 6.0f;
+    }
+    GameObject* cam = world->CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform.SetPosition(Vec3(-1.4f, 1.6f, -1.5f));
+    cam->transform.LookAt(Vec3(8, 1.2f, 1.2f));
+    cam->AddComponent<Camera>()->fieldOfView = 60;
+    Interface(*world);
+    renderers = int(MeshRenderer::AllEnabled().size());
+    world->screen = {kWidth, kHeight};
+  }
+};
+
+void BM_DrawHouseFrame(benchmark::State& state) {
+  static Bench bench;
+  if (!bench.renderer) {
+    state.SkipWithError(("no display for drawing: " + bench.problem).c_str());
+    return;
+  }
+  int width = 0, height = 0;
+  bench.window.DrawableSize(width, height);
+  bench.world->screen = {width, height};
+  Transform& cam = bench.world->Find("Main Camera")->transform;
+  float angle = 0;
+  double stepSeconds = 0, drawSeconds = 0, submitSeconds = 0, swapSeconds = 0;
+  auto now = [] { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); };
+  auto cpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  };
+  double cpuStart = cpu();
+  for (auto _ : state) {
+    // The view sweeps slowly across the rooms, as a player looking around would.
+    angle += 0.3f;
+    cam.SetLocalEulerAngles(Vec3(5, 75 + 20 * std::sin(angle * kDeg2Rad), 0));
+    double t0 = now();
+    bench.world->Step(1.0f / 60.0f);
+    double t1 = now();
+    bench.renderer->Draw(*bench.world, width, height);
+    double submitted = now();
+    glFinish();
+    double t2 = now();
+    bench.window.Swap();
+    SDL_PumpEvents();
+    double t3 = now();
+    stepSeconds += t1 - t0;
+    drawSeconds += t2 - t1;
+    submitSeconds += submitted - t1;
+    swapSeconds += t3 - t2;
+  }
+  double cpuSeconds = cpu() - cpuStart;
+  const gl::RenderStats& s = bench.renderer->Stats();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["renderers"] = bench.renderers;
+  state.counters["drawn"] = s.objects;
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["lights"] = s.lights;
+  state.counters["ui_items"] = s.uiItems;
+  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+  double frames = double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["step_ms"] = stepSeconds * 1000.0 / frames;
+  state.counters["draw_ms"] = drawSeconds * 1000.0 / frames;  // until the GPU (llvmpipe) finished
+  // The part of it on the main thread: our draw calls, and llvmpipe's vertex work and binning.
+  state.counters["submit_ms"] = submitSeconds * 1000.0 / frames;
+  state.counters["swap_ms"] = swapSeconds * 1000.0 / frames;
+  // Processor time of all threads (llvmpipe draws on every core): steadier than the wall clock
+  // on a busy machine.
+  state.counters["cpu_ms"] = cpuSeconds * 1000.0 / frames;
+}
+BENCHMARK(BM_DrawHouseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "engine/render/DesktopSettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kMinSize = 320;
+constexpr int kMaxSize = 16384;
+}  // namespace
+
+DesktopSettings DesktopSettings::Load(const std::filesystem::path& dataFolder) {
+  DesktopSettings s;
+  std::string error;
+  auto text = ReadWholeFile(dataFolder / kFileName, &error);
+  if (!text) {
+    if (!error.empty()) Log::Warning("desktop settings: " + error);
+    return s;
+  }
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (!j.is_object()) {
+    Log::Warning("desktop settings: " + (dataFolder / kFileName).string() + " is not a JSON object; using defaults");
+    return s;
+  }
+  auto readInt = [&](const char* key, int& out) {
+    if (j.contains(key) && j[key].is_number_integer()) out = std::clamp(j[key].get<int>(), kMinSize, kMaxSize);
+  };
+  readInt("width", s.width);
+  readInt("height", s.height);
+  if (j.contains("fullscreen") && j["fullscreen"].is_boolean()) s.fullscreen = j["fullscreen"].get<bool>();
+  if (j.contains("vsync") && j["vsync"].is_boolean()) s.vsync = j["vsync"].get<bool>();
+  if (j.contains("masterVolume") && j["masterVolume"].is_number()) {
+    double v = j["masterVolume"].get<double>();
+    if (std::isfinite(v)) s.masterVolume = float(std::clamp(v, 0.0, 1.0));
+  }
+  return s;
+}
+
+std::string DesktopSettings::Save(const std::filesystem::path& dataFolder) const {
+  nlohmann::json j = {{"width", width},           {"height", height}, {"fullscreen", fullscreen},
+                      {"vsync", vsync},           {"masterVolume", masterVolume}};
+  if (std::string e = CreateFolder(dataFolder); !e.empty()) return e;
+  return WriteFileAtomically(dataFolder / kFileName, j.dump(2) + "\n");
+}
+
+}  // namespace engine

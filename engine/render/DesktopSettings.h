@@ -1,0 +1,29 @@
+#pragma once
+// The desktop's own settings, "<data folder>/desktop.json", kept apart from the game's
+// preference store so neither can lose the other's values:
+//
+//   {"width": 1280, "height": 720, "fullscreen": false, "vsync": true, "masterVolume": 1.0}
+//
+// Missing or bad values fall back to the defaults (a bad file is logged, not fatal); the file
+// is written atomically.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+struct DesktopSettings {
+  static constexpr const char* kFileName = "desktop.json";
+
+  int width = 1280;   // window size when not fullscreen, in screen pixels
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  float masterVolume = 1.0f;  // 0..1, applied by the audio device
+
+  // The settings from `dataFolder`, or the defaults when the file is missing or unreadable.
+  static DesktopSettings Load(const std::filesystem::path& dataFolder);
+  // Writes them; an empty string on success, otherwise the reason.
+  std::string Save(const std::filesystem::path& dataFolder) const;
+};
+
+}  // namespace engine

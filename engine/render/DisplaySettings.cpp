@@ -1,0 +1,24 @@
+#include "engine/render/DisplaySettings.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+struct State {
+  bool vsync = true;
+  int targetFrameRate = 0;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+bool DisplaySettings::VSync() { return S().vsync; }
+void DisplaySettings::SetVSync(bool on) { S().vsync = on; }
+int DisplaySettings::TargetFrameRate() { return S().targetFrameRate; }
+void DisplaySettings::SetTargetFrameRate(int fps) { S().targetFrameRate = std::clamp(fps, 0, 10000); }
+void DisplaySettings::Reset() { S() = State{}; }
+
+}  // namespace engine

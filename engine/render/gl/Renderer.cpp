@@ -1,0 +1,153 @@
+#include "engine/render/gl/Renderer.h"
+
+#include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/GlObjects.h"
+#include "engine/render/gl/TextCache.h"
+#include "engine/render/gl/UiPass.h"
+#include "engine/render/gl/WorldPass.h"
+#include "engine/render/sdl/Fonts.h"
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+namespace engine::gl {
+
+struct Renderer::Impl {
+  Fonts fonts;
+  bool haveFonts = false;
+  TextCache text{nullptr};
+  WorldPass world;
+  UiPass ui;
+  UiLayout ownLayout;  // when the world has no event system
+  RenderStats stats;
+  // The lighting of the scene last seen.
+  std::string sceneName = "\x01";
+  const void* sceneSettings = nullptr;
+  SceneLighting lighting;
+  std::vector<Camera*> overlays;
+
+  void RefreshLighting(const World& w) {
+    const SceneInfo& scene = w.ActiveScene();
+    if (scene.name == sceneName && &scene.settings == sceneSettings) return;
+    sceneName = scene.name;
+    sceneSettings = &scene.settings;
+    std::vector<std::string> problems;
+    lighting = SceneLighting::FromSettings(scene.settings, problems);
+    for (const std::string& p : problems) {
+      Log::Once(LogLevel::Warning, "lighting:" + scene.name + ":" + p, "scenes/" + scene.name + ".json: " + p);
+    }
+  }
+};
+
+Renderer::Renderer() : impl(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+const RenderStats& Renderer::Stats() const { return impl->stats; }
+
+bool Renderer::Init(std::string& error) {
+  std::string fontError;
+  impl->haveFonts = impl->fonts.Init(fontError);
+  if (!impl->haveFonts) Log::Error("fonts: " + fontError + "; texts will not show");
+  impl->text = TextCache(impl->haveFonts ? &impl->fonts : nullptr);
+  if (!impl->world.Init(&impl->text, error)) return false;
+  if (!impl->ui.Init(&impl->text, error)) return false;
+  return true;
+}
+
+namespace {
+
+bool SameWorld(const Camera* c, const World& w) { return &c->GetWorld() == &w && c->IsActiveAndEnabled(); }
+
+// The enabled world camera of `w` with the highest depth (ties: the one enabled first).
+Camera* DrawingCamera(const World& w) {
+  Camera* best = nullptr;
+  for (Camera* c : Camera::AllEnabled()) {
+    if (c->overlay || !SameWorld(c, w)) continue;
+    if (!best || c->depth > best->depth) best = c;
+  }
+  return best;
+}
+
+void Clear(const Color& c, bool colour) {
+  glDepthMask(GL_TRUE);
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+void Renderer::Draw(World& w, int width, int height) {
+  Impl& m = *impl;
+  m.stats = RenderStats{};
+  m.RefreshLighting(w);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  const float aspect = float(width) / float(height);
+  const Vec2 viewport{float(width), float(height)};
+  const float time = float(w.time.preciseTime());
+
+  WorldPassStats worldStats;
+  Camera* camera = DrawingCamera(w);
+  Color background = m.lighting.background.value_or(camera ? camera->background : m.lighting.fogColor);
+  Clear(background, true);
+  if (camera) m.world.Draw(w, *camera, camera->CullingMask(), m.lighting, aspect, viewport, time, worldStats);
+  m.overlays.clear();
+  for (Camera* c : Camera::AllEnabled()) {
+    if (c->overlay && SameWorld(c, w)) m.overlays.push_back(c);
+  }
+  std::stable_sort(m.overlays.begin(), m.overlays.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  for (Camera* overlay : m.overlays) {
+    Clear(background, false);
+    m.world.Draw(w, *overlay, overlay->CullingMask(), m.lighting, aspect, viewport, time, worldStats);
+  }
+  DebugDraw::Expire(time);
+
+  const UiLayout* layout = nullptr;
+  if (EventSystem* events = EventSystem::Of(w)) {
+    layout = &events->Layout();
+  } else {
+    m.ownLayout.Refresh(w);
+    layout = &m.ownLayout;
+  }
+  int uiCalls = 0;
+  m.stats.uiItems = m.ui.Draw(*layout, width, height, uiCalls);
+  m.text.EndFrame();
+
+  m.stats.drawCalls = worldStats.drawCalls + uiCalls;
+  m.stats.objects = worldStats.objects;
+  m.stats.culled = worldStats.culled;
+  m.stats.lights = worldStats.lights;
+  m.stats.textTextures = m.text.Size();
+}
+
+RgbImage Renderer::ReadPixels(int width, int height) const {
+  RgbImage image;
+  image.width = std::max(width, 1);
+  image.height = std::max(height, 1);
+  std::vector<uint8_t> bottomUp(size_t(image.width) * size_t(image.height) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  image.rgb.resize(bottomUp.size());
+  const size_t row = size_t(image.width) * 3;
+  for (int y = 0; y < image.height; ++y) {
+    std::copy_n(bottomUp.data() + size_t(image.height - 1 - y) * row, row, image.rgb.data() + size_t(y) * row);
+  }
+  return image;
+}
+
+void ServeScreenshotRequest(const Renderer& renderer, int width, int height) {
+  const std::string& file = Screenshot::RequestedFile();
+  if (file.empty()) return;
+  std::string target = file;  // Done() clears the request
+  Screenshot::Done(WritePng(target, renderer.ReadPixels(width, height)));
+}
+
+}  // namespace engine::gl

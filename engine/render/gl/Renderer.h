@@ -1,0 +1,52 @@
+#pragma once
+// Draws a world into the current OpenGL framebuffer: the enabled world camera with the
+// highest depth (its culling layers), then each overlay camera by depth over it (depth
+// cleared, only its layers: the hand camera), then the interface. Needs the GL context of
+// the window current for its whole life. Behaviours never see GL: everything here is
+// owned by the renderer and freed with it.
+#include "engine/render/gl/PngFile.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace engine::gl {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int objects = 0;
+  int culled = 0;
+  int lights = 0;
+  int uiItems = 0;
+  size_t textTextures = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the programs, builds the meshes, finds the fonts. False with the reason when
+  // drawing is impossible; missing fonts only cost the texts (logged).
+  bool Init(std::string& error);
+  // One frame for a drawable of width × height pixels.
+  void Draw(World& world, int width, int height);
+  // The frame just drawn (before the buffers are swapped), row 0 at the top.
+  RgbImage ReadPixels(int width, int height) const;
+  const RenderStats& Stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+};
+
+// Writes the PNG a script asked for (engine/render/Screenshot.h) from the frame just drawn,
+// if one is pending; call after Draw and before swapping.
+void ServeScreenshotRequest(const Renderer& renderer, int width, int height);
+
+}  // namespace engine::gl

@@ -1,0 +1,129 @@
+#pragma once
+// Draws the world as seen by a camera: the mesh renderers of its culling layers, lit per pixel
+// by up to 15 lights a frame and the 3 strongest on each object, fogged; then 3D text labels,
+// see-through objects far to near, and debug lines. Opaque objects are instanced: one draw
+// call for all objects of the same mesh, pattern and number of lights, the groups and the
+// objects in them nearest first.
+#include "engine/math/Math.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/gl/GlObjects.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace engine::gl {
+
+class TextCache;
+
+struct WorldPassStats {
+  int drawCalls = 0;
+  int objects = 0;   // drawn
+  int culled = 0;    // outside the view
+  int lights = 0;
+  int labels = 0;
+};
+
+class WorldPass {
+ public:
+  bool Init(TextCache* text, std::string& error);
+  // Draws for `camera` into the current framebuffer (viewport already set). `lighting` is the
+  // scene's mood; `time` animates water.
+  void Draw(const World& world, const Camera& camera, unsigned layerMask, const SceneLighting& lighting,
+            float aspect, const Vec2& viewport, float time, WorldPassStats& stats);
+
+ private:
+  // The six primitives, then low-detail sphere, capsule and cylinder for small ones.
+  static constexpr int kMeshCount = 9;
+  struct Mesh {
+    GlVertexArray vao;
+    GlBuffer vertices;
+    GlBuffer indices;
+    GLsizei indexCount = 0;
+    float radius = 1;  // bounding sphere of the unscaled mesh
+  };
+  struct Instance {  // the per-object stream, 224 bytes
+    float row0[4], row1[4], row2[4];
+    float color[4];
+    float emission[4];  // rgb, a = pattern scale
+    float lights[3][3][4];  // per light slot: position, colour, direction (as in the block)
+  };
+  // An object to draw: its group (mesh, program, light set) and distance.
+  struct Item {
+    uint64_t group;  // mesh × programs + program
+    float distance;
+    uint32_t instance;
+  };
+  // A run of items of one group, drawn with one call.
+  struct Run {
+    float nearest;
+    uint64_t group;
+    size_t first, count;
+  };
+  // The frame's lights as the programs read them; slot 15 stays dark.
+  struct LightBlock {
+    float position[16][4];   // xyz, w = 1 / range² (0: no fall-off)
+    float color[16][4];      // rgb × intensity, w = cone offset
+    float direction[16][4];  // xyz = where it shines, w = cone scale
+  };
+  // One program per pattern and light count, with its uniforms; built when first needed.
+  struct SurfaceProgram {
+    GlProgram program;
+    bool failed = false;
+    GLint viewProjection = -1, cameraPosition = -1, ambient = -1, fogColor = -1, fogDensity = -1, exposure = -1,
+          time = -1, viewport = -1;
+  };
+  // Programs loop over 0, 1 or 3 light slots (two lights fill the third with the dark one):
+  // few programs keep the driver's compiled code small.
+  static constexpr int kLightCounts = 3;
+  static constexpr int kProgramCount = 10 * kLightCounts;    // pattern × light loop
+  SurfaceProgram* Program(int program, std::string& error);
+  struct FrameLight {
+    Vec3 position;
+    float range;
+    int kind;  // 0 directional, 1 point, 2 spot
+    float strength;
+  };
+
+  void CollectLights(const World& world, const Vec3& cameraPosition);
+  uint32_t ChooseLights(const Vec3& centre, float radius, uint32_t& slots) const;
+  void PointInstances(Mesh& mesh, size_t firstInstance);
+  void DrawLabels(const World& world, unsigned layerMask, const Mat4& viewProjection, const Vec3& cameraPosition,
+                  const SceneLighting& lighting, WorldPassStats& stats);
+  void DrawDebugLines(const Mat4& viewProjection, WorldPassStats& stats);
+
+  TextCache* text = nullptr;
+  std::array<Mesh, kMeshCount> meshes;
+  std::array<SurfaceProgram, kProgramCount> programs;
+  GlBuffer instanceBuffer;
+
+  GlProgram labelProgram;
+  GlVertexArray labelVao;
+  GlBuffer labelBuffer;
+  GLint uLabelViewProjection = -1, uLabelColor = -1, uLabelCamera = -1, uLabelFogColor = -1, uLabelFogDensity = -1,
+        uLabelTexture = -1;
+
+  GlProgram lineProgram;
+  GlVertexArray lineVao;
+  GlBuffer lineBuffer;
+  GLint uLineViewProjection = -1;
+
+  // Reused every frame (no allocations once they have grown).
+  std::vector<Instance> instances;
+  std::vector<Item> opaque;
+  std::vector<Item> transparent;
+  std::vector<Run> runs;
+  std::vector<Instance> upload;
+  std::vector<FrameLight> frameLights;
+  std::vector<std::pair<float, int>> lightOrder;  // score, light index | kind << 16
+  LightBlock lightBlock{};
+  std::vector<float> lineVertices;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,182 @@
+#include "engine/ui/UiLayout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+UiRect RectOf(const Vec2& origin, const Vec2& scale, const Vec2& size, const Vec2& pivot) {
+  Vec2 a = origin - scale * (pivot * size);
+  Vec2 b = origin + scale * ((Vec2(1) - pivot) * size);
+  return {glm::min(a, b), glm::max(a, b)};
+}
+
+// The parts of an object the layout looks at, found in one pass over its components.
+struct Parts {
+  RectTransform* rect = nullptr;
+  Selectable* selectable = nullptr;
+  Toggle* toggle = nullptr;
+  Slider* slider = nullptr;
+  Joystick* stick = nullptr;
+  explicit Parts(GameObject& go) {
+    for (auto& c : go.Components()) {
+      Component* p = c.get();
+      if (auto* r = dynamic_cast<RectTransform*>(p)) {
+        if (!rect) rect = r;
+      } else if (auto* s = dynamic_cast<Selectable*>(p)) {
+        if (!s->Enabled()) continue;
+        if (!selectable) selectable = s;
+        if (auto* t = dynamic_cast<Toggle*>(s)) toggle = t;
+        else if (auto* sl = dynamic_cast<Slider*>(s)) slider = sl;
+      } else if (auto* j = dynamic_cast<Joystick*>(p); j && j->Enabled()) {
+        stick = j;
+      }
+    }
+  }
+};
+
+// Slider fill and handle follow the value; the joystick's knob follows its vector.
+void PlaceControlParts(const Parts& parts) {
+  if (Slider* slider = parts.slider) {
+    float v = slider->NormalizedValue();
+    if (GameObject* fill = slider->Fill()) {
+      if (auto* r = fill->GetComponent<RectTransform>()) {
+        r->anchorMin.x = 0;
+        r->anchorMax.x = v;
+      }
+    }
+    if (GameObject* handle = slider->Handle()) {
+      if (auto* r = handle->GetComponent<RectTransform>()) r->anchorMin.x = r->anchorMax.x = v;
+    }
+  }
+  if (Joystick* stick = parts.stick; stick && parts.rect) {
+    if (GameObject* knob = stick->Knob()) {
+      if (auto* r = knob->GetComponent<RectTransform>()) {
+        Vec2 size = parts.rect->RectSize();
+        float radius = 0.5f * std::min(size.x, size.y) * stick->handleRange;
+        r->anchoredPosition = stick->Direction() * radius;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void UiLayout::Refresh(World& world) {
+  draw.clear();
+  rays.clear();
+  hiddenMarks.clear();
+  const float w = float(std::max(world.screen.width, 1));
+  const float h = float(std::max(world.screen.height, 1));
+  Canvas::Roots(world, roots);
+  for (Canvas* canvas : roots) {
+    float f = canvas->ScaleFactor(world.screen.width, world.screen.height);
+    Transform& t = canvas->GetTransform();
+    Node node{Vec2(w, h) * 0.5f, Vec2(f), Vec2(w, h) / f, Vec2(0.5f)};
+    if (!t.Parent()) {
+      Vec3 lp = t.LocalPosition();
+      if (lp.x != node.origin.x || lp.y != node.origin.y) t.SetLocalPosition(Vec3(node.origin, lp.z));
+      if (t.LocalScale() != Vec3(f, f, 1)) t.SetLocalScale(Vec3(f, f, 1));
+    }
+    GameObject& go = canvas->GetGameObject();
+    UiRect screen{Vec2(0), Vec2(w, h)};
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+      rt->screenRect = screen;
+      rt->rectSize = node.size;
+      rt->written = false;
+    }
+    PlaceControlParts(Parts(go));
+    AddGraphics(go, screen, f, Color{}, Color{}, false);
+    for (Transform* child : t.Children()) Visit(*child, node, Color{}, false);
+  }
+}
+
+void UiLayout::Visit(Transform& t, const Node& parent, const Color& parentTint, bool hidden) {
+  GameObject& go = t.GetGameObject();
+  if (!go.ActiveInHierarchy()) return;
+  Vec3 lp = t.LocalPosition();
+  Vec2 local(lp.x, lp.y);
+  Node node;
+  const Parts parts(go);
+  RectTransform* rt = parts.rect;
+  if (rt) {
+    // Someone moved the transform since the last layout: the element moves with it.
+    if (rt->written && local != rt->writtenLocal) rt->anchoredPosition += local - rt->writtenLocal;
+    Vec2 parentMin = -parent.pivot * parent.size;
+    Vec2 anchorLo = parentMin + rt->anchorMin * parent.size;
+    Vec2 anchorHi = parentMin + rt->anchorMax * parent.size;
+    node.size = (anchorHi - anchorLo) + rt->sizeDelta;
+    node.pivot = rt->pivot;
+    local = anchorLo + (anchorHi - anchorLo) * rt->pivot + rt->anchoredPosition;
+    if (local.x != lp.x || local.y != lp.y) t.SetLocalPosition(Vec3(local, lp.z));
+    rt->writtenLocal = local;
+    rt->written = true;
+    rt->rectSize = node.size;
+    rt->parentSize = parent.size;
+  } else {
+    node.size = parent.size;
+    node.pivot = parent.pivot;
+  }
+  Vec3 ls = t.LocalScale();
+  node.origin = parent.origin + parent.scale * local;
+  node.scale = parent.scale * Vec2(ls.x, ls.y);
+  UiRect rect = RectOf(node.origin, node.scale, node.size, node.pivot);
+  if (rt) rt->screenRect = rect;
+
+  Color tint = parentTint, ownTint{};
+  if (Selectable* s = parts.selectable) {
+    if (!s->interactable) tint = Multiply(tint, s->disabledTint);
+    else if (s->IsHeld()) ownTint = s->pressedTint;
+  }
+  if (!hiddenMarks.empty() && std::find(hiddenMarks.begin(), hiddenMarks.end(), &go) != hiddenMarks.end()) hidden = true;
+  if (parts.toggle && !parts.toggle->IsOn()) {
+    if (GameObject* mark = parts.toggle->CheckMark()) hiddenMarks.push_back(mark);
+  }
+  PlaceControlParts(parts);
+  float pixelsPerUnit = std::max(std::fabs(node.scale.x), std::fabs(node.scale.y));
+  AddGraphics(go, rect, pixelsPerUnit, tint, ownTint, hidden);
+  for (Transform* child : t.Children()) Visit(*child, node, tint, hidden);
+}
+
+void UiLayout::AddGraphics(GameObject& go, const UiRect& rect, float pixelsPerUnit, const Color& tint,
+                           const Color& ownTint, bool hidden) {
+  if (hidden) return;
+  bool raycast = false;
+  for (auto& c : go.Components()) {
+    auto* graphic = dynamic_cast<Graphic*>(c.get());
+    if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+    UiDrawItem item;
+    item.image = dynamic_cast<const Image*>(graphic);
+    item.text = dynamic_cast<const Text*>(graphic);
+    if (!item.image && !item.text) continue;
+    item.rect = rect;
+    item.color = Multiply(Multiply(graphic->color, tint), item.image ? ownTint : Color{});
+    item.pixelsPerUnit = pixelsPerUnit;
+    draw.push_back(item);
+    raycast = raycast || graphic->raycastTarget;
+  }
+  if (raycast) rays.push_back({&go, rect});
+}
+
+GameObject* UiLayout::Raycast(const Vec2& p) const {
+  for (auto it = rays.rbegin(); it != rays.rend(); ++it) {
+    if (it->rect.Contains(p)) return it->object;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/render/DesktopSettings.h"
+#include "engine/render/SceneLighting.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace engine;
+
+TEST(SceneLighting, ReadsTheMoodAndNamesEveryUnknownKey) {
+  auto settings = nlohmann::json::parse(R"({
+    "navmesh": {"agentRadius": 0.3},
+    "lighting": {"ambient": [0.2, 0.1, 0.0], "fog": {"color": "#102030", "density": 0.1, "thickness": 2},
+                 "background": [0.5, 0.5, 0.5], "exposure": 1.5, "sun": true, "// note": "comments are fine"}
+  })");
+  std::vector<std::string> problems;
+  SceneLighting l = SceneLighting::FromSettings(settings, problems);
+  EXPECT_FLOAT_EQ(l.ambient.r, 0.2f);
+  EXPECT_FLOAT_EQ(l.fogColor.b, 0x30 / 255.0f);
+  EXPECT_FLOAT_EQ(l.fogDensity, 0.1f);
+  ASSERT_TRUE(l.background.has_value());
+  EXPECT_FLOAT_EQ(l.background->g, 0.5f);
+  EXPECT_FLOAT_EQ(l.exposure, 1.5f);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("fog.thickness: unknown key"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("sun: unknown key"), std::string::npos) << problems[1];
+}
+
+TEST(SceneLighting, BadValuesKeepTheNightDefaults) {
+  struct Case {
+    const char* json;
+    const char* words;
+  } cases[] = {
+      {R"({"lighting": {"ambient": "bright"}})", "ambient"},
+      {R"({"lighting": {"fog": {"density": -1}}})", "fog.density"},
+      {R"({"lighting": {"fog": 3}})", "fog"},
+      {R"({"lighting": {"exposure": "x"}})", "exposure"},
+      {R"({"lighting": []})", "expected an object"},
+  };
+  SceneLighting defaults;
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    SceneLighting l = SceneLighting::FromSettings(nlohmann::json::parse(c.json), problems);
+    ASSERT_EQ(problems.size(), 1u) << c.json;
+    EXPECT_NE(problems[0].find(c.words), std::string::npos) << problems[0];
+    EXPECT_EQ(l.ambient, defaults.ambient);
+    EXPECT_FLOAT_EQ(l.fogDensity, defaults.fogDensity);
+    EXPECT_FALSE(l.background.has_value());
+  }
+  // No lighting section: a dark night, not a grey day.
+  std::vector<std::string> none;
+  SceneLighting night = SceneLighting::FromSettings(nlohmann::json::object(), none);
+  EXPECT_TRUE(none.empty());
+  EXPECT_LT(night.ambient.r + night.ambient.g + night.ambient.b, 0.6f);
+  EXPECT_GT(night.fogDensity, 0.0f);
+}
+
+TEST(DesktopSettings, RoundTripAndSafeFallbacks) {
+  testing_support::TempDir dir;
+  DesktopSettings defaults = DesktopSettings::Load(dir.Path());
+  EXPECT_EQ(defaults.width, 1280);
+  EXPECT_TRUE(defaults.vsync);
+  DesktopSettings s;
+  s.width = 1600;
+  s.height = 900;
+  s.fullscreen = true;
+  s.masterVolume = 0.25f;
+  ASSERT_EQ(s.Save(dir.Path()), "");
+  DesktopSettings back = DesktopSettings::Load(dir.Path());
+  EXPECT_EQ(back.width, 1600);
+  EXPECT_EQ(back.height, 900);
+  EXPECT_TRUE(back.fullscreen);
+  EXPECT_FLOAT_EQ(back.masterVolume, 0.25f);
+  // The game's preference file is another file: nothing of it is touched.
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
+
+  std::ofstream(dir.Path() / "desktop.json") << R"({"width": 5, "height": "tall", "masterVolume": 7, "vsync": false})";
+  DesktopSettings odd = DesktopSettings::Load(dir.Path());
+  EXPECT_EQ(odd.width, 320);      // clamped to a usable window
+  EXPECT_EQ(odd.height, 720);     // not a number: the default
+  EXPECT_FLOAT_EQ(odd.masterVolume, 1.0f);
+  EXPECT_FALSE(odd.vsync);
+  std::ofstream(dir.Path() / "desktop.json") << "not json";
+  EXPECT_EQ(DesktopSettings::Load(dir.Path()).width, 1280);
+}
