@@ -1,11 +1,65 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/adversaries/HumanMa.h"
 #include "game/core/ChangeLanguage.h"
 #include "game/core/GameLoad.h"
 #include "game/core/SaveLoadG.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
+#include "game/fixtures/CODE.h"
+#include "game/fixtures/Door.h"
+#include "game/fixtures/DoorCode.h"
+#include "game/fixtures/DoorGame2.h"
+#include "game/fixtures/DoorPistol.h"
+#include "game/fixtures/DoorReshetka.h"
+#include "game/fixtures/DoorSafe.h"
+#include "game/fixtures/DoorV2.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/FixedButton.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/MoveScript.h"
+#include "game/player/CameraHide.h"
+#include "game/player/CameraLadderDefaultPos.h"
+#include "game/player/CameraFilm.h"
+#include "game/player/Pictures.h"
+#include "game/player/LightChange.h"
+#include "game/player/RotateFlareHolder.h"
+#include "game/player/NoRender.h"
+#include "game/player/Destroy.h"
+#include "game/fixtures/ladder.h"
+#include "game/player/CanvasBlack.h"
+#include "game/player/IcoBankaEnergy.h"
+#include "game/player/IcoCamera.h"
+#include "game/player/IcoDown.h"
+#include "game/player/IcoDropDown.h"
+#include "game/player/MeHuman.h"
+#include "game/player/ShowMe.h"
+#include "game/player/infoboxText.h"
+#include "game/player/pickups/Axe.h"
+#include "game/player/pickups/BankaEnergy.h"
+#include "game/player/pickups/Crowbar.h"
+#include "game/player/pickups/Gvozi.h"
+#include "game/player/pickups/KeyDark.h"
+#include "game/player/pickups/KeyGreen.h"
+#include "game/player/pickups/KeyRed.h"
+#include "game/player/pickups/Knife.h"
+#include "game/player/pickups/Kusachki.h"
+#include "game/player/pickups/Molotok.h"
+#include "game/player/pickups/Saw.h"
+#include "game/player/pickups/Screwdriver.h"
+#include "game/player/pickups/Wood.h"
+#include "game/player/pickups/WoodGM.h"
+#include "game/player/pickups/canoePaddle.h"
+#include "game/player/pickups/jerrycan.h"
+#include "game/player/pickups/keycar.h"
+#include "game/player/pickups/map.h"
+#include "game/player/pickups/meat.h"
+#include "game/player/pickups/meatbig.h"
+#include "game/player/pickups/tabcode.h"
+#include "game/player/pickups/wheel1.h"
+#include "game/player/pickups/wheel2.h"
+#include "game/player/pickups/wrench01.h"
 
 namespace game {
 
@@ -17,6 +71,65 @@ void RegisterGameTypes() {
   r.Add<VariblesGlobalText>("VariblesGlobalText");
   r.Add<ChangeLanguage>("ChangeLanguage");
   r.Add<SaveLoadG>("SaveLoadG");
+  // Doors and the code lock
+  r.Add<Door>("Door");
+  r.Add<DoorV2>("DoorV2");
+  r.Add<DoorCode>("DoorCode");
+  r.Add<DoorSafe>("DoorSafe");
+  r.Add<DoorReshetka>("DoorReshetka");
+  r.Add<DoorGame2>("DoorGame2");
+  r.Add<DoorPistol>("DoorPistol");
+  r.Add<CODE>("CODE");
+  // First-person movement and touch look
+  r.Add<FirstPersonController>("FirstPersonController");
+  r.Add<FixedTouchField>("FixedTouchField");
+  r.Add<FixedButton>("FixedButton");
+  r.Add<MoveScript>("MoveScript");
+  // Hiding, the ladder climb, small camera and scene behaviours
+  r.Add<CameraHide>("CameraHide");
+  r.Add<CameraLadderDefaultPos>("CameraLadderDefaultPos");
+  r.Add<CameraFilm>("CameraFilm");
+  r.Add<Pictures>("Pictures");
+  r.Add<LightChange>("LightChange");
+  r.Add<RotateFlareHolder>("RotateFlareHolder");
+  r.Add<NoRender>("NoRender");
+  r.Add<Destroy>("Destroy");
+  r.Add<ladder>("ladder");
+  // Held items, pick-ups, action icons and the info box
+  r.Add<MeHuman>("MeHuman");
+  r.Add<IcoDropDown>("IcoDropDown");
+  r.Add<IcoDown>("IcoDown");
+  r.Add<IcoBankaEnergy>("IcoBankaEnergy");
+  r.Add<IcoCamera>("IcoCamera");
+  r.Add<ShowMe>("ShowMe");
+  r.Add<infoboxText>("infoboxText");
+  r.Add<CanvasBlack>("CanvasBlack");
+  r.Add<Axe>("Axe");
+  r.Add<BankaEnergy>("BankaEnergy");
+  r.Add<Crowbar>("Crowbar");
+  r.Add<Gvozi>("Gvozi");
+  r.Add<KeyDark>("KeyDark");
+  r.Add<KeyGreen>("KeyGreen");
+  r.Add<KeyRed>("KeyRed");
+  r.Add<Knife>("Knife");
+  r.Add<Kusachki>("Kusachki");
+  r.Add<Molotok>("Molotok");
+  r.Add<Saw>("Saw");
+  r.Add<Screwdriver>("Screwdriver");
+  r.Add<Wood>("Wood");
+  r.Add<WoodGM>("WoodGM");
+  r.Add<canoePaddle>("canoePaddle");
+  r.Add<jerrycan>("jerrycan");
+  r.Add<keycar>("keycar");
+  r.Add<map>("map");
+  r.Add<meat>("meat");
+  r.Add<meatbig>("meatbig");
+  r.Add<tabcode>("tabcode");
+  r.Add<wheel1>("wheel1");
+  r.Add<wheel2>("wheel2");
+  r.Add<wrench01>("wrench01");
+  // Adversaries
+  r.Add<HumanMa>("HumanMa");
 }
 
 }  // namespace game

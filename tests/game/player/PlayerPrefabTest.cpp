@@ -116,11 +116,11 @@ TEST_F(PlayerPrefabTest, IsABodyCapsuleWithTheViewTheHandCameraAndTheHead) {
   // The view sits inside the head, so a tap's ray starts inside it and passes out.
   EXPECT_LT(engine::Distance(view.transform.Position(), head.transform.Position()), sphere->radius - 0.1f);
 
-  // The drop point in front of the chest, the muzzle ahead of the eyes.
+  // The drop point on the floor in front of the feet, the muzzle ahead of the eyes.
   GameObject& drop = Part("FPSimpulse");
   EXPECT_EQ(drop.transform.Parent(), &player->transform);
   EXPECT_NEAR(drop.transform.LocalPosition().z, 0.8f, 0.2f);
-  EXPECT_NEAR(drop.transform.Position().y, 1.3f, 0.2f);
+  EXPECT_NEAR(drop.transform.Position().y - (player->transform.Position().y - 0.9f), 0.12f, 0.1f);
   GameObject& muzzle = Part("FirstPersonCharacter/BulletPos");
   EXPECT_NEAR(muzzle.transform.LocalPosition().z, 0.5f, 0.1f);
 }

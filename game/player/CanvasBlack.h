@@ -1,0 +1,35 @@
+#pragma once
+// One of the two black bars that slide in at the start of a level, film-like; the chapter title
+// appears when the bar has arrived (its own y within 4 pixels of 0), at the latest after 10 s.
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace game {
+
+class CanvasBlack : public engine::Behaviour {
+ public:
+  static constexpr const char* kTitleResource = "UI/Chapter1";
+  static constexpr const char* kTitleName = "Chapter1";
+  static constexpr const char* kCanvas = "CanvasBlack";
+  static constexpr float kArrived = 4.0f;     // pixels from y = 0
+  static constexpr int kScreenFractions = 30;  // the bar crosses 1/30 of the screen per second
+
+  int Parametr = 1;           // 1 the top bar (slides down), 2 the bottom bar (slides up)
+  float Speed = 16.0f;        // pixels per second; set from the screen height at start
+  bool StateChapter = false;  // the chapter title was created
+  float TimeChapter = 10.0f;  // seconds until the chapter title is forced
+
+  static void Bind(engine::TypeBuilder<CanvasBlack>& t);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void ShowChapterTitle();
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/player/infoboxText.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/core/SceneLookup.h"
+#include "game/core/VariblesGlobal.h"
+
+namespace game {
+
+void infoboxText::Bind(engine::TypeBuilder<infoboxText>& t) {
+  t.Field("TimeLeft", &infoboxText::TimeLeft).FindsObject(kLabel);
+}
+
+void infoboxText::Start() {
+  engine::GameObject* label = FindObject(GetWorld(), kLabel, "infoboxText");
+  if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) {
+    text->text = VariblesGlobal::infoboxText;
+  }
+}
+
+void infoboxText::Update() {
+  TimeLeft -= GetWorld().time.deltaTime();
+  if (TimeLeft <= 0) GetWorld().Destroy(&GetGameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// The info box panel: shows the message waiting in VariblesGlobal.infoboxText for 5 s, then
+// removes itself (see InfoBox.h for how a message gets here).
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace game {
+
+class infoboxText : public engine::Behaviour {
+ public:
+  static constexpr const char* kLabel = "infoboxText";
+
+  float TimeLeft = 5.0f;  // seconds the box still shows
+
+  static void Bind(engine::TypeBuilder<infoboxText>& t);
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace game
