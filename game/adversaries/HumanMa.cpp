@@ -1,0 +1,328 @@
+#include "game/adversaries/HumanMa.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "game/core/SceneLookup.h"
+#include "game/core/VariblesGlobal.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kWho = "HumanMa";
+constexpr const char* kChapter1 = "level1";
+constexpr const char* kChapter2 = "level2";
+
+// Each scene's patrol points, by the random draw that picks them.
+constexpr std::array<const char*, 5> kLevel1Points = {"table45", "ChairMainRoom", "pumpkin371",
+                                                      "kitchenFridge", "sideTable_4"};
+constexpr std::array<const char*, 4> kLevel2Points = {"campfireStones", "treeStump1", "Stairs758",
+                                                      "treeStump2"};
+// Where she heads first in each chapter.
+constexpr const char* kLevel1Start = "table45";
+constexpr const char* kLevel2Start = "Stairs758";
+
+// Her animator's bools, in the order SetAnimate clears them.
+constexpr std::array<const char*, 5> kAnimations = {"die", "search", "idle", "attack", "walk"};
+
+constexpr const char* kKickSound = "sound/kickSound";
+constexpr const char* kDeathSound = "sound/deadman";
+constexpr const char* kLaughSound = "soundHuman/SoundGrannyLaught2";
+
+}  // namespace
+
+void HumanMa::Bind(engine::TypeBuilder<HumanMa>& t) {
+  t.Field("Player", &HumanMa::Player)
+      .Field("CameraGrandMA", &HumanMa::CameraGrandMA)
+      .Field("StepSound", &HumanMa::StepSound)
+      .Field("CameraGrandMApos", &HumanMa::CameraGrandMApos)
+      .Field("CameraGrandMArot", &HumanMa::CameraGrandMArot)
+      .Field("HumanMaPos", &HumanMa::HumanMaPos)
+      .ClassField("PositionGo", &HumanMa::PositionGo)
+      .ClassField("PositionOld", &HumanMa::PositionOld)
+      .Field("navMeshAgent", &HumanMa::navMeshAgent)
+      .Field("AnimT2", &HumanMa::AnimT2)
+      .Field("State", &HumanMa::State)
+      .Field("TimerSearch", &HumanMa::TimerSearch)
+      .Field("TimerDie", &HumanMa::TimerDie)
+      .Field("TimerZastryala", &HumanMa::TimerZastryala)
+      .Field("TimerAttack", &HumanMa::TimerAttack)
+      .Field("TimerAttackOfftime", &HumanMa::TimerAttackOfftime)
+      .Field("TimerSee", &HumanMa::TimerSee)
+      .Field("AngleSee", &HumanMa::AngleSee)
+      .Method("GoDefault", &HumanMa::GoDefault)
+      .Method("GeneratePosition", &HumanMa::GeneratePosition)
+      .FindsObject("FPSController")
+      .FindsObject("CameraGrandMA")
+      .FindsObject("SpawnPoint")
+      .FindsObject("IcoSkullText")
+      .FindsTag("PlayerHead")
+      .UsesResource(kKickSound)
+      .UsesResource(kDeathSound)
+      .UsesResource(kLaughSound);
+  for (const char* point : kLevel1Points) t.FindsObject(point, kChapter1);
+  for (const char* point : kLevel2Points) t.FindsObject(point, kChapter2);
+}
+
+// --- Operations ----------------------------------------------------------------------------
+
+void HumanMa::SetAnimate(const std::string& name) {
+  if (name == AnimT2) return;
+  AnimT2 = name;
+  if (engine::Animator* animator = Figure()) {
+    for (const char* b : kAnimations) animator->SetBool(b, false);
+    animator->SetBool(name, true);
+  }
+  if (StepSound) StepSound->volume = name == "walk" ? 1.0f : 0.0f;
+}
+
+void HumanMa::TeleporteT(const engine::Vec3& p) {
+  if (navMeshAgent) {
+    navMeshAgent->isStopped = true;
+    navMeshAgent->ResetPath();
+    navMeshAgent->Warp(p);
+    navMeshAgent->SetDestination(p);
+  }
+  GetTransform().SetPosition(p);
+}
+
+void HumanMa::GoDefault() {
+  if (engine::Distance(Position(), PositionGo) > kArriveDistance) {
+    if (navMeshAgent) navMeshAgent->SetDestination(PositionGo);
+    return;
+  }
+  State = kSearch;
+  TimerSearch = kSearchSeconds;
+}
+
+void HumanMa::GeneratePosition() {
+  SetAnimate("walk");
+  std::span<const char* const> points;
+  if (sceneName.name == kChapter1) {
+    points = kLevel1Points;
+  } else if (sceneName.name == kChapter2) {
+    points = kLevel2Points;
+  } else {
+    return;  // no patrol here: the target stays
+  }
+  int r = GetWorld().random.Range(0, int(points.size()));
+  if (engine::GameObject* point = FindObject(GetWorld(), points[r], kWho)) {
+    PositionGo = point->transform.Position();
+  }
+}
+
+SightRule HumanMa::Sight() const {
+  SightRule rule;
+  rule.coneAngle = AngleSee;
+  return rule;
+}
+
+// --- Start and the frame -------------------------------------------------------------------
+
+void HumanMa::Start() {
+  engine::World& world = GetWorld();
+  sceneName = world.ActiveScene();
+  StepSound = GetGameObject().GetComponent<engine::AudioSource>();
+  Player = FindObject(world, "FPSController", kWho);
+  CameraGrandMA = FindObject(world, "CameraGrandMA", kWho);
+  navMeshAgent = GetGameObject().GetComponent<engine::NavMeshAgent>();
+
+  const char* first = sceneName.name == kChapter1 ? kLevel1Start
+                      : sceneName.name == kChapter2 ? kLevel2Start
+                                                    : nullptr;
+  if (first) {
+    if (engine::GameObject* point = FindObject(world, first, kWho)) PositionGo = point->transform.Position();
+  }
+
+  HumanMaPos = Position();
+  SetAnimate("walk");
+
+  if (CameraGrandMA) {
+    CameraGrandMApos = CameraGrandMA->transform.LocalPosition();
+    CameraGrandMArot = CameraGrandMA->transform.LocalEulerAngles();
+    CameraGrandMA->SetActive(false);
+  }
+}
+
+void HumanMa::Update() {
+  // A paused game holds her where she stands; she still looks and thinks.
+  if (VariblesGlobal::PauseGame) TeleporteT(Position());
+  LookForPlayer();
+  RememberSighting();
+  StepState();
+  CheckStuck();
+}
+
+void HumanMa::LookForPlayer() {
+  if (!Player) return;
+  // Hidden or caught, ghost mode, or lying stunned: nobody is seen.
+  if (VariblesGlobal::PlayerHide != 0 || State == kStunned || VariblesGlobal::GameMode < 1) return;
+  engine::Vec3 self = Position();
+  engine::Vec3 player = Player->transform.Position();
+  if (!SeesPlayer(Sight(), self, GetTransform().Forward(), player)) return;
+  VariblesGlobal::MaSee = 1;
+  TimerSee = 0.0f;
+  TimerSearch = 0.0f;
+  if (engine::Distance(self, player) <= kCatchDistance && State != kAttack && State != kKnockedOut) {
+    State = kAttack;
+  }
+  PositionGo = player;
+}
+
+void HumanMa::RememberSighting() {
+  if (VariblesGlobal::MaSee != 1) return;
+  TimerSee += DeltaTime();
+  if (TimerSee <= kMemorySeconds) return;
+  // Lost him a second ago: she heads for where he went meanwhile.
+  VariblesGlobal::MaSee = 0;
+  if (Player) PositionGo = Player->transform.Position();
+}
+
+void HumanMa::StepState() {
+  float dt = DeltaTime();
+  switch (State) {
+    case kWalk:
+      SetAnimate("walk");
+      GoDefault();
+      break;
+    case kSearch:
+      SetAnimate("search");
+      TimerSearch -= dt;
+      if (TimerSearch <= 0.0f) {
+        GeneratePosition();
+        State = kWalk;
+      }
+      break;
+    case kStunned:
+      TeleporteT(Position());
+      SetAnimate("die");
+      TimerDie -= dt;
+      if (TimerDie <= 0.0f) State = kWalk;
+      break;
+    case kAttack:
+      Attack();
+      break;
+    case kKnockedOut:
+      TimerAttackOfftime -= dt;
+      if (TimerAttackOfftime <= 0.0f) Respawn();
+      break;
+    default:
+      break;  // an unknown state does nothing
+  }
+}
+
+void HumanMa::CheckStuck() {
+  engine::Vec3 here = Position();
+  if (engine::Distance(PositionOld, here) < kStuckMove && State == kWalk) {
+    SetAnimate("idle");
+    TimerZastryala += DeltaTime();
+    if (TimerZastryala > kStuckSeconds) {
+      TimerZastryala = 0.0f;
+      GeneratePosition();
+    }
+  } else {
+    TimerZastryala = 0.0f;
+  }
+  PositionOld = here;
+}
+
+void HumanMa::OnTriggerEnter(engine::Collider& other) {
+  if (!other.GetGameObject().CompareTag("bullet")) return;
+  if (State == kAttack || State == kKnockedOut) return;  // the catch goes on
+  TimerDie = kStunSeconds;
+  State = kStunned;
+}
+
+// --- The catch -----------------------------------------------------------------------------
+
+void HumanMa::Attack() {
+  VariblesGlobal::PlayerHide = 1;  // nobody sees him from now until he respawns
+  VariblesGlobal::BankaEnergyTime = 0.0f;
+  TeleporteT(Position());
+  if (CameraGrandMA) CameraGrandMA->SetActive(true);
+  SetAnimate("attack");
+  TimerAttack -= DeltaTime();
+  if (TimerAttack <= 0.0f) Kick();
+}
+
+void HumanMa::Kick() {
+  VariblesGlobal::ActionDropDown = 1;  // he drops what he held
+  VariblesGlobal::tCanvasBlood = 1;
+  VariblesGlobal::SelectObject = "";
+  engine::Transform* camera = CameraGrandMA ? &CameraGrandMA->transform : nullptr;
+  if (camera) {
+    engine::Vec3 euler = camera->EulerAngles();
+    camera->SetEulerAngles(engine::Vec3(euler.x, euler.y, euler.z + kCameraRoll));
+  }
+  TimerAttack = kWindUpSeconds;  // ready for the next catch
+  // The blow: her camera (the player's view) flies off sideways.
+  if (auto* body = camera ? CameraGrandMA->GetComponent<engine::Rigidbody>() : nullptr) {
+    body->isKinematic = false;
+    body->AddForce(camera->Right() * VariblesGlobal::SpeedKick, engine::ForceMode::Force);
+  }
+  State = kKnockedOut;
+  engine::World& world = GetWorld();
+  PlaySound(world, kKickSound);
+  PlaySound(world, kDeathSound);
+  if (world.random.Range(0, kLaughChances) == 0) PlaySound(world, kLaughSound);
+}
+
+void HumanMa::Respawn() {
+  VariblesGlobal::Death += 1;
+  VariblesGlobal::tCanvasUpDown = 0;
+  VariblesGlobal::PlayerHide = 0;
+  ShowDeaths();
+  ResetCatchCamera();
+  TimerAttackOfftime = kKnockedOutSeconds;
+  VariblesGlobal::tCanvasBlood = 0;
+  State = kWalk;
+  if (CameraGrandMA) CameraGrandMA->SetActive(false);
+  MovePlayerToSpawn();
+  TeleporteT(HumanMaPos);  // back where she started, with her old target
+}
+
+void HumanMa::ShowDeaths() {
+  engine::GameObject* label = FindObject(GetWorld(), "IcoSkullText", kWho);
+  if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) {
+    text->text = std::to_string(VariblesGlobal::Death);
+  }
+}
+
+void HumanMa::ResetCatchCamera() {
+  if (!CameraGrandMA) return;
+  if (auto* body = CameraGrandMA->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+  CameraGrandMA->transform.SetLocalEulerAngles(CameraGrandMArot);
+  CameraGrandMA->transform.SetLocalPosition(CameraGrandMApos);
+}
+
+void HumanMa::MovePlayerToSpawn() {
+  engine::GameObject* spawn = FindObject(GetWorld(), "SpawnPoint", kWho);
+  if (!Player || !spawn) return;
+  // The controller is off for the move, so it is a teleport and not a walk through walls.
+  auto* controller = Player->GetComponent<engine::CharacterController>();
+  if (controller) controller->SetEnabled(false);
+  Player->transform.SetPosition(spawn->transform.Position());
+  if (controller) controller->SetEnabled(true);
+}
+
+// --- Helpers -------------------------------------------------------------------------------
+
+engine::Vec3 HumanMa::Position() const { return GetTransform().Position(); }
+
+engine::Animator* HumanMa::Figure() {
+  if (!figure) figure = GetGameObject().GetComponentInChildren<engine::Animator>();
+  return figure.Get();
+}
+
+}  // namespace game

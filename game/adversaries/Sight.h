@@ -1,0 +1,37 @@
+#pragma once
+// How an adversary notices the player: he must be within range, in the view cone or close by,
+// and the first thing a ray from the adversary's eyes towards him meets must be his head.
+// Walls, furniture and other bodies block the view; the player's own body is on the layer rays
+// skip, so the ray reaches the head collider tagged "PlayerHead".
+//
+// The gates that depend on the game (the player hidden, ghost mode, a stunned adversary) are
+// the caller's; they come first because they are cheaper than any ray.
+#include "engine/math/Math.h"
+
+namespace game {
+
+// One adversary's eyes. Grandma: the defaults. Grandpa sees a wider cone, the dog all round.
+struct SightRule {
+  float eyeHeight = 1.7f;      // eyes above the adversary's position, m
+  float targetHeight = 0.8f;   // the point looked at, above the player's position, m
+  float range = 50.0f;         // seen at most this far (positions), m
+  float coneAngle = 130.0f;    // seen when the angle to him from the forward is below this, degrees
+  float nearDistance = 7.0f;   // ... or when he is at most this close, in any direction, m
+};
+
+// The player is in range and in the cone or near (geometry only, no ray). Distances and the
+// angle use the full 3D vectors between the two positions.
+bool InSightCone(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& forward,
+                 const engine::Vec3& player);
+
+// A ray of unlimited length from the watcher's eyes towards the player's target point, against
+// the default ray layers, first hits a collider tagged "PlayerHead".
+bool HeadInClearView(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& player);
+
+// Both of the above: the ray is cast only for a player in the cone.
+inline bool SeesPlayer(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& forward,
+                       const engine::Vec3& player) {
+  return InSightCone(rule, watcher, forward, player) && HeadInClearView(rule, watcher, player);
+}
+
+}  // namespace game
