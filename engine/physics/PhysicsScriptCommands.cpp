@@ -1,6 +1,8 @@
 // Script commands that place the player and press on things the way a player would: through
 // the camera, the pointer and the physics world.
 #include "engine/physics/PhysicsScriptCommands.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiPointerHandler.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
@@ -190,6 +192,20 @@ std::optional<Spot> StandingSpot(World& world, GameObject& player, GameObject& t
   return best;
 }
 
+// The interface control (a button, toggle, slider or joystick) covering a screen point, or
+// null. A player aims a tap at the part of an object he can see, not through an icon: the
+// interface does not swallow presses, so a press there would work the control too.
+GameObject* ControlAt(World& world, const Vec2& point) {
+  EventSystem* ui = EventSystem::Of(world);
+  if (!ui) return nullptr;
+  GameObject* handler = ui->HandlerAt(point);
+  if (!handler) return nullptr;
+  for (auto& c : handler->Components()) {
+    if (dynamic_cast<UiPointerHandler*>(c.get())) return handler;
+  }
+  return nullptr;
+}
+
 // A screen point where a press reaches one of the target's colliders through the camera.
 bool PressPoint(const Camera& camera, const GameObject& target, Vec2& point, std::string& reason) {
   std::vector<Collider*> colliders;
@@ -213,6 +229,10 @@ bool PressPoint(const Camera& camera, const GameObject& target, Vec2& point, std
       Vec3 s = camera.WorldToScreenPoint(p);
       if (s.z <= camera.nearClip || s.x < 0 || s.y < 0 || s.x >= screen.x || s.y >= screen.y) continue;
       anyOnScreen = true;
+      if (GameObject* control = ControlAt(camera.GetWorld(), Vec2(s))) {
+        if (blocker.empty()) blocker = control->Name();
+        continue;
+      }
       RaycastHit hit;
       if (!PointerSystem::PressTarget(camera, Vec2(s), hit)) continue;
       if (InHierarchy(*hit.gameObject, target)) {

@@ -1,6 +1,10 @@
 // teleport, look, tap, press, release, joystick and the player functions, run as scripts.
 #include "engine/render/Camera.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using namespace engine;
@@ -86,6 +90,31 @@ TEST_F(PhysicsScriptTest, TapFailsClearlyWhenNothingOfTheObjectCanBeReached) {
     EXPECT_EQ(r.exitCode, 1) << c.script;
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
   }
+}
+
+// A player aims a tap at what he can see of the object, never through a button on screen: the
+// interface does not swallow presses, so the button would act too.
+TEST_F(PhysicsScriptTest, TapAimsPastButtonsCoveringPartOfTheObject) {
+  GameObject* canvas = W().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<RectTransform>();
+  auto addCover = [&](const char* name, Vec2 from, Vec2 to) {
+    GameObject* cover = W().CreateObject(name);
+    cover->transform.SetParent(&canvas->transform, false);
+    auto* rect = cover->AddComponent<RectTransform>();
+    rect->anchorMin = from;
+    rect->anchorMax = to;
+    cover->AddComponent<Image>();
+    return cover->AddComponent<Button>();
+  };
+  addCover("MiddleButton", Vec2(0.45f, 0.45f), Vec2(0.55f, 0.55f));
+  Result r = Run("teleport Crate\ntap Crate\nexpect Crate.TapProbe.ups == 1\nexpect selected == \"\"\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+
+  addCover("Curtain", Vec2(0, 0), Vec2(1, 1));
+  r = Run("tap Crate\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.message.find("hidden behind \"Curtain\""), std::string::npos) << r.message;
 }
 
 TEST_F(PhysicsScriptTest, LookTurnsTheBodyAndPitchesTheCamera) {
