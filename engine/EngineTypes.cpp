@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshGate.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -52,6 +53,7 @@ void RegisterEngineTypes() {
   r.Add<CharacterController>("CharacterController");
   // Navigation
   r.Add<NavMeshAgent>("NavMeshAgent");
+  r.Add<NavMeshGate>("NavMeshGate");
 }
 
 }  // namespace engine

@@ -25,6 +25,13 @@ inline const Vec3 kAgentPlacementExtents{1.0f, 2.0f, 1.0f};  // an agent's feet
 inline const Vec3 kDestinationExtents{2.0f, 3.0f, 2.0f};     // a destination or path end
 inline const Vec3 kNearDestinationExtents{0.5f, 2.0f, 0.5f}; // tried first
 
+// Polygon flags: every walkable polygon has kNavWalkableFlag; a closed gate's polygons also
+// kNavClosedFlag, which every query and the crowd exclude.
+constexpr unsigned short kNavWalkableFlag = 1;
+constexpr unsigned short kNavClosedFlag = 2;
+constexpr unsigned char kFirstGateArea = 1;
+constexpr unsigned char kLastGateArea = 62;
+
 // Most corners a straight path is cut into; longer paths end early (Detour's own limit on
 // corridor length is 256 polygons).
 constexpr int kMaxPathPolygons = 256;

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavInternal.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -67,7 +68,6 @@ struct BakeJob {
   std::vector<float> triBounds;      // per triangle: min x, min z, max x, max z
 };
 
-constexpr unsigned short kWalkableFlag = 1;
 
 // Floor found inside a closed shape (the bottom of a tall box under its lid) is no floor.
 void DropFloorInsideSolids(const NavGeometry& g, const rcConfig& cfg, rcCompactHeightfield& chf) {
@@ -149,6 +149,14 @@ void BuildTile(const BakeJob& job, TileResult& out) {
     out.problems = std::move(ctx.problems);
     return;
   }
+  // Gates after the erosion, as Recast marks volumes: their floor keeps its own area.
+  for (const NavGateVolume& gate : g.gates) {
+    if (gate.boundsMax.x < cfg.bmin[0] || gate.boundsMin.x > cfg.bmax[0] || gate.boundsMax.z < cfg.bmin[2] ||
+        gate.boundsMin.z > cfg.bmax[2]) {
+      continue;
+    }
+    rcMarkBoxArea(&ctx, &gate.boundsMin.x, &gate.boundsMax.x, gate.area, *s.compact);
+  }
   rcFreeHeightField(s.solid);
   s.solid = nullptr;
 
@@ -183,7 +191,7 @@ void BuildTile(const BakeJob& job, TileResult& out) {
     return;
   }
   for (int i = 0; i < s.polys->npolys; ++i) {
-    s.polys->flags[i] = s.polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    s.polys->flags[i] = s.polys->areas[i] != RC_NULL_AREA ? kNavWalkableFlag : 0;
   }
 
   dtNavMeshCreateParams params;

@@ -52,11 +52,19 @@ struct NavSolid {
   bool Contains(const Vec3& p) const;
 };
 
+// A gate's box (NavMeshGate): its walkable floor becomes polygons of their own area, so the
+// gate can be closed for agents by flagging just those polygons.
+struct NavGateVolume {
+  Vec3 boundsMin{0}, boundsMax{0};
+  unsigned char area = 0;  // 1..62; 63 is plain walkable floor
+};
+
 // Triangles in world space; the winding makes cross(b - a, c - a) point out of the solid.
 struct NavGeometry {
   std::vector<float> vertices;  // x, y, z per vertex
   std::vector<int> triangles;   // three vertex indices per triangle
   std::vector<NavSolid> solids;
+  std::vector<NavGateVolume> gates;
   int TriangleCount() const { return int(triangles.size() / 3); }
   bool Empty() const { return triangles.empty(); }
 };

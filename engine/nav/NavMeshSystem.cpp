@@ -6,6 +6,7 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavInternal.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshGate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,7 @@ void NavMeshSystem::Bake(World& world, const NavBakeSettings& settings) {
   meshLinesUntil = -1;
 
   NavGeometry geometry = CollectStaticGeometry(world);
+  CollectGates(world, geometry);
   runtime->mesh = BuildNavMesh(geometry, settings, &lastBake);
   if (!runtime->mesh) {
     if (!geometry.Empty()) {
@@ -90,7 +92,54 @@ void NavMeshSystem::Bake(World& world, const NavBakeSettings& settings) {
   std::snprintf(line, sizeof(line), "navmesh: %d polygons in %d tiles from %d triangles, %.1f ms", lastBake.polygons,
                 lastBake.tiles, lastBake.triangles, lastBake.milliseconds);
   Log::Debug(line);
+  runtime->filter.setExcludeFlags(kNavClosedFlag);
+  runtime->crowd->getEditableFilter(0)->setExcludeFlags(kNavClosedFlag);
+  for (auto& g : gates) {
+    if (NavMeshGate* gate = g.Get()) ApplyGate(*gate);
+  }
   for (NavMeshAgent* a : agents) a->Place(*runtime);
+}
+
+void NavMeshSystem::CollectGates(World& world, NavGeometry& geometry) {
+  for (auto& g : gates) {
+    if (NavMeshGate* gate = g.Get()) gate->area = 0;
+  }
+  gates.clear();
+  unsigned char area = kFirstGateArea;
+  for (GameObject* obj : world.AllObjects()) {
+    if (!obj->ActiveInHierarchy()) continue;
+    for (NavMeshGate* gate : obj->GetComponents<NavMeshGate>()) {
+      if (!gate->Enabled()) continue;
+      if (area > kLastGateArea) {
+        Log::Once(LogLevel::Warning, "navmesh gates", "navmesh: more gates than a navmesh can tell apart; the rest block nothing");
+        return;
+      }
+      NavGateVolume volume;
+      gate->WorldBounds(volume.boundsMin, volume.boundsMax);
+      volume.area = area;
+      gate->area = area++;
+      geometry.gates.push_back(volume);
+      gates.emplace_back(gate);
+    }
+  }
+}
+
+void NavMeshSystem::ApplyGate(const NavMeshGate& gate) {
+  if (!runtime->mesh || gate.area == 0) return;
+  dtNavMesh& mesh = *runtime->mesh;
+  const dtNavMesh& tiles = mesh;
+  for (int t = 0; t < tiles.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = tiles.getTile(t);
+    if (!tile || !tile->header) continue;
+    dtPolyRef base = mesh.getPolyRefBase(tile);
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getArea() != gate.area) continue;
+      unsigned short flags = poly.flags;
+      flags = gate.Closed() ? flags | kNavClosedFlag : flags & ~kNavClosedFlag;
+      mesh.setPolyFlags(base | dtPolyRef(p), flags);
+    }
+  }
 }
 
 bool NavMeshSystem::CreateCrowd() {

@@ -3,6 +3,7 @@
 // crowd, so agents steer around each other). The crowd owns each agent's position; after
 // the behaviours' Update the system copies it back to the agent's object.
 #include "engine/content/ContentError.h"
+#include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/nav/NavMeshBuilder.h"
 
@@ -12,6 +13,7 @@
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshGate;
 struct NavRuntime;
 
 class NavMeshSystem : public System {
@@ -43,15 +45,20 @@ class NavMeshSystem : public System {
   void RemoveAgent(NavMeshAgent& agent);
   int AgentCount() const { return int(agents.size()); }
 
+  // Flags a gate's polygons closed or open, as the gate says now.
+  void ApplyGate(const NavMeshGate& gate);
+
   // The Detour objects, for engine/nav's own sources.
   NavRuntime& Runtime() { return *runtime; }
   const NavRuntime& Runtime() const { return *runtime; }
 
  private:
   bool CreateCrowd();
+  void CollectGates(World& world, NavGeometry& geometry);
 
   std::unique_ptr<NavRuntime> runtime;
   std::vector<NavMeshAgent*> agents;
+  std::vector<Ref<NavMeshGate>> gates;  // those in the last bake
   NavBakeSettings sceneSettings;
   NavBakeReport lastBake;
   ContentErrors settingsErrors;

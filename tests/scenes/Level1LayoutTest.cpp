@@ -3,6 +3,7 @@
 // player walk.
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshGate.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
@@ -118,6 +119,19 @@ class Level1LayoutTest : public ::testing::Test {
     return Physics::Raycast(from, Vec3(0, -1, 0), hit, range);
   }
 
+  // The doors that never open for adversaries (the code door, the front bars) keep their
+  // paths out while shut; the player opens them. While one of these lives, every gate is open:
+  // the navmesh then answers where the player can get.
+  struct GatesOpen {
+    GatesOpen() { SetAll(false); }
+    ~GatesOpen() { SetAll(true); }
+    static void SetAll(bool closed) {
+      for (GameObject* obj : W().AllObjects()) {
+        for (auto* gate : obj->GetComponents<engine::NavMeshGate>()) gate->SetClosed(closed);
+      }
+    }
+  };
+
   static std::unique_ptr<TestWorld> world;
   static bool loaded;
   static engine::ContentErrors problems;
@@ -190,6 +204,7 @@ TEST_F(Level1LayoutTest, CodeNoteLiesOnTheDiningTable) {
 }
 
 TEST_F(Level1LayoutTest, RandomItemsHaveThreeToFiveReachableHidingPlaces) {
+  GatesOpen playerCanOpenThem;
   struct Item {
     const char* item;
     const char* tag;
@@ -331,7 +346,20 @@ TEST_F(Level1LayoutTest, GrandmaReachesEveryPatrolPointFromTheHall) {
   EXPECT_TRUE(NavMesh::SamplePosition(W(), PositionOf("PosGrandPA"), 0.3f, post));
 }
 
+TEST_F(Level1LayoutTest, GrandmaStaysOutOfTheWorkshopAndIndoorsWhileThoseDoorsAreShut) {
+  const Vec3 hall(-86.0f, 0.0f, -84.0f);
+  const Vec3 workshop(-96.0f, 0.0f, -97.0f);
+  const Vec3 drive(-85.6f, 0.0f, -70.0f);
+  for (const Vec3& target : {workshop, drive}) {
+    NavMeshPath path;
+    EXPECT_FALSE(NavMesh::CalculatePath(W(), hall, target, path)) << target.x << ", " << target.z;
+    GatesOpen opened;
+    EXPECT_TRUE(NavMesh::CalculatePath(W(), hall, target, path)) << target.x << ", " << target.z;
+  }
+}
+
 TEST_F(Level1LayoutTest, FromTheBedroomDownTheStairsToTheYard) {
+  GatesOpen playerCanOpenThem;
   Vec3 spawn = PositionOf("SpawnPoint");
   const Vec3 drive(-85.6f, 0.0f, -70.0f);
   NavMeshPath path;

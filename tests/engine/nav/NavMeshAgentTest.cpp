@@ -1,5 +1,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshGate.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "tests/engine/nav/NavTestTypes.h"
 #include "tests/support/TestWorld.h"
@@ -78,6 +79,37 @@ TEST_F(AgentTest, WalksThroughTheDoorwayPastTheDoor) {
     return Flat(now, goal) < 0.2f;
   }));
   EXPECT_TRUE(crossedInDoorway);
+}
+
+// A door that never opens for agents: closed, no path runs through its doorway and an agent
+// sent across stays on its side; opened, it walks through; closed again on its way back, it
+// is held at the doorway.
+TEST_F(AgentTest, AClosedGateKeepsAgentsOutOfItsDoorway) {
+  Load("gate");
+  auto* gate = w->Find("Door")->GetComponent<NavMeshGate>();
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(gate->area, 0) << "the gate took part in the bake";
+  Vec3 start = w->Find("Start")->transform.Position();
+  Vec3 goal = w->Find("Goal")->transform.Position();
+  NavMeshPath path;
+  EXPECT_FALSE(NavMesh::CalculatePath(w.World(), start, goal, path));
+  EXPECT_EQ(path.status, NavMeshPath::Status::Partial);
+
+  agent->SetDestination(goal);
+  w.RunSeconds(8, kDt);
+  EXPECT_LT(Pos().z, 0.0f) << "held on its own side";
+
+  gate->SetClosed(false);
+  EXPECT_TRUE(NavMesh::CalculatePath(w.World(), start, goal, path));
+  agent->SetDestination(goal);
+  EXPECT_TRUE(RunUntil(15, [&] { return Flat(Pos(), goal) < 0.2f; }));
+
+  agent->SetDestination(start);
+  w.RunSeconds(1.0f, kDt);  // on its way back, still on the far side
+  ASSERT_GT(Pos().z, 0.5f);
+  gate->SetClosed(true);
+  w.RunSeconds(8, kDt);
+  EXPECT_GT(Pos().z, 0.0f) << "the path through the doorway was dropped when the gate closed";
 }
 
 TEST_F(AgentTest, StopsAtTheStoppingDistance) {
