@@ -7,6 +7,7 @@
 // "peak_rss_MB" is the process's peak resident memory (getrusage).
 #include "app/Application.h"
 #include "engine/EngineSystems.h"
+#include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -235,5 +236,54 @@ void BM_DrawHouseFrame(benchmark::State& state) {
   state.counters["cpu_ms"] = cpuSeconds * 1000.0 / frames;
 }
 BENCHMARK(BM_DrawHouseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The game's own chapter-1 level through the player's eyes: at the spawn point turning round,
+// then in the living room. Reported beside the test scene so the real level can be compared.
+void BM_DrawLevel1Frame(benchmark::State& state) {
+  static Bench bench;  // the window and renderer; its test scene is replaced below
+  if (!bench.renderer) {
+    state.SkipWithError(("no display for drawing: " + bench.problem).c_str());
+    return;
+  }
+  bench.world.reset();  // only one world draws at a time
+  auto world = std::make_unique<World>();
+  world->SetContent(std::make_shared<Content>(PANSELHILL_SOURCE_DIR "/content"));
+  InstallEngineSystems(*world);
+  if (!world->LoadSceneNow("level1")) {
+    state.SkipWithError("level1 did not load");
+    return;
+  }
+  int width = 0, height = 0;
+  bench.window.DrawableSize(width, height);
+  world->screen = {width, height};
+  world->RunPendingStarts();
+  GameObject* player = world->Find("FPSController");
+  const Vec3 spots[] = {player->transform.Position(), Vec3(-96.0f, 0.9f, -83.0f)};
+  int frame = 0;
+  for (auto _ : state) {
+    int spot = (frame / 300) % 2;
+    player->transform.SetPosition(spots[spot]);
+    player->transform.SetEulerAngles(Vec3(0, float(frame % 300) * 1.2f, 0));
+    for (auto& c : player->Components()) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnPlacementOverridden();
+    }
+    ++frame;
+    world->Step(1.0f / 60.0f);
+    bench.renderer->Draw(*world, width, height);
+    glFinish();
+    bench.window.Swap();
+    SDL_PumpEvents();
+  }
+  const gl::RenderStats& s = bench.renderer->Stats();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["renderers"] = double(MeshRenderer::AllEnabled().size());
+  state.counters["drawn"] = s.objects;
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["lights"] = s.lights;
+  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_DrawLevel1Frame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 }  // namespace
