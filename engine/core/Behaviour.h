@@ -2,8 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Events.h"
+#include "engine/core/GameObject.h"
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -47,5 +49,18 @@ class Behaviour : public Component {
   bool started = false;
   size_t worldSlot = 0;  // index in the world's behaviour list
 };
+
+// Calls `call` on every behaviour of `object` that is active and enabled when its turn comes.
+// The list is taken first, as references: a call may destroy or switch off the others.
+template <class Call>
+void ForEachBehaviour(const GameObject& object, Call call) {
+  std::vector<Ref<Behaviour>> list;
+  for (auto& c : object.Components()) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+  }
+  for (auto& ref : list) {
+    if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled()) call(*b);
+  }
+}
 
 }  // namespace engine

@@ -285,17 +285,12 @@ void CharacterMover::Finish(const Vec3& start, const Vec3& motion, Attempt& resu
 void CharacterMover::DeliverHits(const std::vector<ControllerColliderHit>& hits,
                                  const std::vector<Ref<Collider>>& hitColliders) {
   if (hits.empty()) return;
-  std::vector<Ref<Behaviour>> behaviours;
-  for (auto& c : controller.GetGameObject().Components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-  }
   Ref<CharacterController> self(&controller);
   for (size_t i = 0; i < hits.size(); ++i) {
-    for (auto& ref : behaviours) {
-      Behaviour* b = ref.Get();
-      if (!self || !hitColliders[i] || !b || !b->IsActiveAndEnabled()) continue;
-      b->OnControllerColliderHit(hits[i]);
-    }
+    if (!self) return;
+    ForEachBehaviour(controller.GetGameObject(), [&](Behaviour& b) {
+      if (self && hitColliders[i]) b.OnControllerColliderHit(hits[i]);
+    });
   }
 }
 

@@ -151,18 +151,6 @@ namespace {
 
 bool Alive(const GameObject& go) { return go.ActiveInHierarchy() && !go.IsDestroyPending(); }
 
-template <class Call>
-void CallBehaviours(GameObject& go, Call call) {
-  std::vector<Ref<Behaviour>> list;
-  for (auto& c : go.Components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
-  }
-  for (auto& ref : list) {
-    Behaviour* b = ref.Get();
-    if (b && b->IsActiveAndEnabled()) call(*b);
-  }
-}
-
 }  // namespace
 
 void ContactEvents::DeliverOne(const Event& e) {
@@ -179,13 +167,13 @@ void ContactEvents::DeliverOne(const Event& e) {
   auto deliver = [&](GameObject& receiver) {
     switch (e.kind) {
       case Kind::TriggerEnter:
-        CallBehaviours(receiver, [&](Behaviour& b) { if (Collider* o = e.other.Get()) b.OnTriggerEnter(*o); });
+        ForEachBehaviour(receiver, [&](Behaviour& b) { if (Collider* o = e.other.Get()) b.OnTriggerEnter(*o); });
         break;
       case Kind::TriggerExit:
-        CallBehaviours(receiver, [&](Behaviour& b) { if (Collider* o = e.other.Get()) b.OnTriggerExit(*o); });
+        ForEachBehaviour(receiver, [&](Behaviour& b) { if (Collider* o = e.other.Get()) b.OnTriggerExit(*o); });
         break;
       case Kind::CollisionEnter:
-        CallBehaviours(receiver, [&](Behaviour& b) { if (e.other.Get()) b.OnCollisionEnter(e.collision); });
+        ForEachBehaviour(receiver, [&](Behaviour& b) { if (e.other.Get()) b.OnCollisionEnter(e.collision); });
         break;
     }
   };

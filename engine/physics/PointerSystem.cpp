@@ -10,22 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-template <class Call>
-void CallBehaviours(GameObject& go, Call call) {
-  std::vector<Ref<Behaviour>> list;
-  for (auto& c : go.Components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
-  }
-  for (auto& ref : list) {
-    Behaviour* b = ref.Get();
-    if (b && b->IsActiveAndEnabled()) call(*b);
-  }
-}
-
-}  // namespace
-
 unsigned PointerSystem::PressMask(const Camera& camera) { return kDefaultRaycastLayers & camera.CullingMask(); }
 
 bool PointerSystem::PressTarget(const Camera& camera, const Vec2& screenPoint, RaycastHit& hit) {
@@ -43,13 +27,13 @@ void PointerSystem::ProcessInput(World&) {
       if (!camera || !PressTarget(*camera, e.position, hit)) continue;
       GameObject& target = *hit.gameObject;
       pressed[e.pointerId] = Ref<GameObject>(&target);
-      CallBehaviours(target, [](Behaviour& b) { b.OnMouseDown(); });
+      ForEachBehaviour(target, [](Behaviour& b) { b.OnMouseDown(); });
     } else if (e.type == PointerEvent::Type::Up) {
       auto it = pressed.find(e.pointerId);
       if (it == pressed.end()) continue;
       GameObject* target = it->second.Get();
       pressed.erase(it);
-      if (target && target->ActiveInHierarchy()) CallBehaviours(*target, [](Behaviour& b) { b.OnMouseUp(); });
+      if (target && target->ActiveInHierarchy()) ForEachBehaviour(*target, [](Behaviour& b) { b.OnMouseUp(); });
     }
   }
 }

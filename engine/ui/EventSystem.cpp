@@ -18,14 +18,6 @@ std::vector<UiPointerHandler*> HandlersOn(GameObject& go) {
   return out;
 }
 
-std::vector<Ref<Behaviour>> BehavioursOn(GameObject& go) {
-  std::vector<Ref<Behaviour>> out;
-  for (auto& c : go.Components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
-  }
-  return out;
-}
-
 bool Handles(GameObject& go) {
   for (auto& c : go.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
@@ -128,9 +120,7 @@ void EventSystem::Down(int id, const Vec2& p) {
   if (!handler) return;
   PointerEventData data{id, p, p};
   for (UiPointerHandler* h : HandlersOn(*handler)) h->OnUiPointerDown(data);
-  for (auto& b : BehavioursOn(*handler)) {
-    if (b && b->IsActiveAndEnabled()) b->OnPointerDown(data);
-  }
+  ForEachBehaviour(*handler, [&](Behaviour& b) { b.OnPointerDown(data); });
   stale = true;
 }
 
@@ -157,9 +147,7 @@ void EventSystem::Up(int id, const Vec2& p) {
   for (auto& c : handler->Components()) {
     if (auto* h = dynamic_cast<UiPointerHandler*>(c.get())) h->OnUiPointerUp(data, over && c->IsActiveAndEnabled());
   }
-  for (auto& b : BehavioursOn(*handler)) {
-    if (b && b->IsActiveAndEnabled()) b->OnPointerUp(data);
-  }
+  ForEachBehaviour(*handler, [&](Behaviour& b) { b.OnPointerUp(data); });
   stale = true;
 }
 
