@@ -222,6 +222,7 @@ void BM_DrawHouseFrame(benchmark::State& state) {
   state.counters["renderers"] = bench.renderers;
   state.counters["drawn"] = s.objects;
   state.counters["draw_calls"] = s.drawCalls;
+  state.counters["triangles"] = s.triangles;
   state.counters["lights"] = s.lights;
   state.counters["ui_items"] = s.uiItems;
   state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
@@ -281,6 +282,7 @@ void BM_DrawLevel1Frame(benchmark::State& state) {
   state.counters["renderers"] = double(MeshRenderer::AllEnabled().size());
   state.counters["drawn"] = s.objects;
   state.counters["draw_calls"] = s.drawCalls;
+  state.counters["triangles"] = s.triangles;
   state.counters["lights"] = s.lights;
   state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
 }

@@ -123,6 +123,7 @@ void Renderer::Draw(World& w, int width, int height) {
   m.stats.drawCalls = worldStats.drawCalls + uiCalls;
   m.stats.objects = worldStats.objects;
   m.stats.culled = worldStats.culled;
+  m.stats.triangles = worldStats.triangles;
   m.stats.lights = worldStats.lights;
   m.stats.textTextures = m.text.Size();
 }

@@ -19,6 +19,7 @@ struct RenderStats {
   int drawCalls = 0;
   int objects = 0;
   int culled = 0;
+  int triangles = 0;
   int lights = 0;
   int uiItems = 0;
   size_t textTextures = 0;

@@ -405,6 +405,7 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     PointInstances(mesh, run.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
     ++stats.drawCalls;
+    stats.triangles += int(mesh.indexCount / 3 * GLsizei(run.count));
   }
 
   DrawLabels(world, layerMask, viewProjection, cameraPosition, lighting, stats);
@@ -420,6 +421,7 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
       PointInstances(mesh, firstTransparent + k);
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
       ++stats.drawCalls;
+      stats.triangles += int(mesh.indexCount / 3);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -26,6 +26,7 @@ struct WorldPassStats {
   int drawCalls = 0;
   int objects = 0;   // drawn
   int culled = 0;    // outside the view
+  int triangles = 0;
   int lights = 0;
   int labels = 0;
 };
