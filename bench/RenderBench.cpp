@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "engine/EngineSystems.h"
 #include "engine/content/Content.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -176,6 +177,70 @@ struct Bench {
   }
 };
 
+// What a run of frames cost, as the desktop loop spends it: a world step, drawing (our calls,
+// then waiting for llvmpipe to finish) and the buffer swap; and what was drawn, per frame.
+class FrameMeter {
+ public:
+  FrameMeter() : cpuStart(CpuSeconds()) {}
+
+  void Frame(World& world, gl::Renderer& renderer, Window& window, int width, int height) {
+    double t0 = Now();
+    world.Step(1.0f / 60.0f);
+    double t1 = Now();
+    renderer.Draw(world, width, height);
+    double submitted = Now();
+    glFinish();
+    double t2 = Now();
+    window.Swap();
+    SDL_PumpEvents();
+    double t3 = Now();
+    step += t1 - t0;
+    draw += t2 - t1;
+    submit += submitted - t1;
+    swap += t3 - t2;
+    const gl::RenderStats& s = renderer.Stats();
+    drawn += s.objects, occluded += s.occluded, triangles += s.triangles, drawCalls += s.drawCalls;
+    lights = s.lights, uiItems = s.uiItems;
+    ++frames;
+  }
+
+  void Report(benchmark::State& state) const {
+    double n = double(std::max(frames, 1));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["renderers"] = double(MeshRenderer::AllEnabled().size());
+    state.counters["drawn"] = drawn / n;
+    state.counters["occluded"] = occluded / n;  // in the view but behind walls, not sent
+    state.counters["triangles"] = triangles / n;
+    state.counters["draw_calls"] = drawCalls / n;
+    state.counters["lights"] = lights;
+    state.counters["ui_items"] = uiItems;
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["step_ms"] = step * 1000.0 / n;
+    state.counters["draw_ms"] = draw * 1000.0 / n;  // until the GPU (llvmpipe) finished
+    // The part of it on the main thread: our draw calls, and llvmpipe's vertex work and binning.
+    state.counters["submit_ms"] = submit * 1000.0 / n;
+    state.counters["swap_ms"] = swap * 1000.0 / n;
+    // Processor time of all threads (llvmpipe draws on every core): steadier than the wall
+    // clock on a busy machine.
+    state.counters["cpu_ms"] = (CpuSeconds() - cpuStart) * 1000.0 / n;
+  }
+
+ private:
+  static double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+  static double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+  }
+
+  double cpuStart;
+  double step = 0, draw = 0, submit = 0, swap = 0;
+  double drawn = 0, occluded = 0, triangles = 0, drawCalls = 0;
+  int lights = 0, uiItems = 0, frames = 0;
+};
+
 void BM_DrawHouseFrame(benchmark::State& state) {
   static Bench bench;
   if (!bench.renderer) {
@@ -187,54 +252,14 @@ void BM_DrawHouseFrame(benchmark::State& state) {
   bench.world->screen = {width, height};
   Transform& cam = bench.world->Find("Main Camera")->transform;
   float angle = 0;
-  double stepSeconds = 0, drawSeconds = 0, submitSeconds = 0, swapSeconds = 0;
-  auto now = [] { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); };
-  auto cpu = [] {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-  };
-  double cpuStart = cpu();
+  FrameMeter meter;
   for (auto _ : state) {
     // The view sweeps slowly across the rooms, as a player looking around would.
     angle += 0.3f;
     cam.SetLocalEulerAngles(Vec3(5, 75 + 20 * std::sin(angle * kDeg2Rad), 0));
-    double t0 = now();
-    bench.world->Step(1.0f / 60.0f);
-    double t1 = now();
-    bench.renderer->Draw(*bench.world, width, height);
-    double submitted = now();
-    glFinish();
-    double t2 = now();
-    bench.window.Swap();
-    SDL_PumpEvents();
-    double t3 = now();
-    stepSeconds += t1 - t0;
-    drawSeconds += t2 - t1;
-    submitSeconds += submitted - t1;
-    swapSeconds += t3 - t2;
+    meter.Frame(*bench.world, *bench.renderer, bench.window, width, height);
   }
-  double cpuSeconds = cpu() - cpuStart;
-  const gl::RenderStats& s = bench.renderer->Stats();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["renderers"] = bench.renderers;
-  state.counters["drawn"] = s.objects;
-  state.counters["draw_calls"] = s.drawCalls;
-  state.counters["triangles"] = s.triangles;
-  state.counters["lights"] = s.lights;
-  state.counters["ui_items"] = s.uiItems;
-  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
-  double frames = double(std::max<int64_t>(state.iterations(), 1));
-  state.counters["step_ms"] = stepSeconds * 1000.0 / frames;
-  state.counters["draw_ms"] = drawSeconds * 1000.0 / frames;  // until the GPU (llvmpipe) finished
-  // The part of it on the main thread: our draw calls, and llvmpipe's vertex work and binning.
-  state.counters["submit_ms"] = submitSeconds * 1000.0 / frames;
-  state.counters["swap_ms"] = swapSeconds * 1000.0 / frames;
-  // Processor time of all threads (llvmpipe draws on every core): steadier than the wall clock
-  // on a busy machine.
-  state.counters["cpu_ms"] = cpuSeconds * 1000.0 / frames;
+  meter.Report(state);
 }
 BENCHMARK(BM_DrawHouseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -261,30 +286,16 @@ void BM_DrawLevel1Frame(benchmark::State& state) {
   GameObject* player = world->Find("FPSController");
   const Vec3 spots[] = {player->transform.Position(), Vec3(-96.0f, 0.9f, -83.0f)};
   int frame = 0;
+  FrameMeter meter;
   for (auto _ : state) {
     int spot = (frame / 300) % 2;
     player->transform.SetPosition(spots[spot]);
     player->transform.SetEulerAngles(Vec3(0, float(frame % 300) * 1.2f, 0));
-    for (auto& c : player->Components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnPlacementOverridden();
-    }
+    ForEachBehaviour(*player, [](Behaviour& b) { b.OnPlacementOverridden(); });
     ++frame;
-    world->Step(1.0f / 60.0f);
-    bench.renderer->Draw(*world, width, height);
-    glFinish();
-    bench.window.Swap();
-    SDL_PumpEvents();
+    meter.Frame(*world, *bench.renderer, bench.window, width, height);
   }
-  const gl::RenderStats& s = bench.renderer->Stats();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["renderers"] = double(MeshRenderer::AllEnabled().size());
-  state.counters["drawn"] = s.objects;
-  state.counters["draw_calls"] = s.drawCalls;
-  state.counters["triangles"] = s.triangles;
-  state.counters["lights"] = s.lights;
-  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+  meter.Report(state);
 }
 BENCHMARK(BM_DrawLevel1Frame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 

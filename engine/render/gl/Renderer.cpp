@@ -123,10 +123,13 @@ void Renderer::Draw(World& w, int width, int height) {
   m.stats.drawCalls = worldStats.drawCalls + uiCalls;
   m.stats.objects = worldStats.objects;
   m.stats.culled = worldStats.culled;
+  m.stats.occluded = worldStats.occluded;
   m.stats.triangles = worldStats.triangles;
   m.stats.lights = worldStats.lights;
   m.stats.textTextures = m.text.Size();
 }
+
+void Renderer::SetOcclusionCulling(bool on) { impl->world.occlusionCulling = on; }
 
 RgbImage Renderer::ReadPixels(int width, int height) const {
   RgbImage image;

@@ -19,6 +19,7 @@ struct RenderStats {
   int drawCalls = 0;
   int objects = 0;
   int culled = 0;
+  int occluded = 0;
   int triangles = 0;
   int lights = 0;
   int uiItems = 0;
@@ -40,6 +41,9 @@ class Renderer {
   // The frame just drawn (before the buffers are swapped), row 0 at the top.
   RgbImage ReadPixels(int width, int height) const;
   const RenderStats& Stats() const;
+  // Leaving out objects hidden behind walls (on by default); off draws everything in view,
+  // which must give the same picture.
+  void SetOcclusionCulling(bool on);
 
  private:
   struct Impl;

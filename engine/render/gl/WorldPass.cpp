@@ -30,6 +30,9 @@ int MeshIndex(const std::string& name) {
 // Curved shapes smaller than this on screen (radius, pixels) use their low-detail mesh.
 constexpr float kLowDetailPixels = 48.0f;
 
+// Boxes whose two larger sides are at least this long (metres) hide what is behind them.
+constexpr float kOccluderSize = 1.0f;
+
 int LowDetailIndex(int mesh) { return mesh >= 1 && mesh <= 3 ? 5 + mesh : mesh; }
 
 int LightKind(const std::string& kind) {
@@ -296,6 +299,10 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
   instances.clear();
   opaque.clear();
   transparent.clear();
+  candidates.clear();
+  // Cells of about ten pixels: enough to see past doorways, cheap to fill.
+  const int cellsDown = 72;
+  occlusion.Begin(viewProjection, std::clamp(int(std::lround(float(cellsDown) * aspect)), 16, 256), cellsDown);
   for (const MeshRenderer* r : MeshRenderer::AllEnabled()) {
     if (&r->GetWorld() != &world || !r->IsActiveAndEnabled()) continue;
     const GameObject& go = r->GetGameObject();
@@ -307,12 +314,29 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     }
     const Mat4& m = go.transform.LocalToWorld();
     Vec3 centre(m[3]);
-    float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-    float radius = meshes[size_t(mesh)].radius * scale;
+    Vec3 size(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+    float radius = meshes[size_t(mesh)].radius * std::max({size.x, size.y, size.z});
     if (!frustum.SphereVisible(centre, radius)) {
       ++stats.culled;
       continue;
     }
+    // Walls, floors and other big solid boxes hide what is behind them.
+    float middle = std::max(std::min(size.x, size.y), std::min(std::max(size.x, size.y), size.z));
+    if (occlusionCulling && mesh == 0 && r->color.a >= 0.999f && middle >= kOccluderSize) occlusion.AddBox(m, cameraPosition);
+    candidates.push_back({r, mesh, centre, radius});
+  }
+
+  for (const Candidate& c : candidates) {
+    if (occlusionCulling && occlusion.IsHidden(c.centre, c.radius)) {
+      ++stats.occluded;
+      continue;
+    }
+    const MeshRenderer* r = c.renderer;
+    const GameObject& go = r->GetGameObject();
+    const Mat4& m = go.transform.LocalToWorld();
+    int mesh = c.mesh;
+    const Vec3& centre = c.centre;
+    float radius = c.radius;
     int pattern = shaders::PatternId(r->pattern.c_str());
     if (pattern < 0) {
       Log::Once(LogLevel::Warning, "pattern:" + r->pattern, "object \"" + go.Name() + "\": unknown pattern \"" + r->pattern + "\"");

@@ -5,6 +5,7 @@
 // call for all objects of the same mesh, pattern and number of lights, the groups and the
 // objects in them nearest first.
 #include "engine/math/Math.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/gl/GlObjects.h"
 
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 class World;
 }  // namespace engine
 
@@ -26,6 +28,7 @@ struct WorldPassStats {
   int drawCalls = 0;
   int objects = 0;   // drawn
   int culled = 0;    // outside the view
+  int occluded = 0;  // in the view, behind walls
   int triangles = 0;
   int lights = 0;
   int labels = 0;
@@ -33,6 +36,8 @@ struct WorldPassStats {
 
 class WorldPass {
  public:
+  bool occlusionCulling = true;
+
   bool Init(TextCache* text, std::string& error);
   // Draws for `camera` into the current framebuffer (viewport already set). `lighting` is the
   // scene's mood; `time` animates water.
@@ -115,7 +120,17 @@ class WorldPass {
   GlBuffer lineBuffer;
   GLint uLineViewProjection = -1;
 
+  // An object in the view, before the test against the walls.
+  struct Candidate {
+    const MeshRenderer* renderer;
+    int mesh;
+    Vec3 centre;
+    float radius;
+  };
+
   // Reused every frame (no allocations once they have grown).
+  OcclusionBuffer occlusion;
+  std::vector<Candidate> candidates;
   std::vector<Instance> instances;
   std::vector<Item> opaque;
   std::vector<Item> transparent;
