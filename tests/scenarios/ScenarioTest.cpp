@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sys/wait.h>
 
 namespace {
 
@@ -60,13 +58,8 @@ TEST_P(ScenarioTest, PlaysThrough) {
                     Header(s.file, "seed", "1") + " --dt " + Header(s.file, "dt", "0.0166667") +
                     " --content " + testing_support::GameContent().string() + " --data-dir " +
                     data.Path().string() + " --log " + log + " --script " + s.file.string() + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[1024];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << output;
+  auto [status, output] = testing_support::RunCommand(cmd);
+  EXPECT_EQ(status, 0) << cmd << "\n" << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioTest, ::testing::ValuesIn(FindScenarios()),

@@ -9,6 +9,8 @@
 #include "tests/support/Probes.h"
 
 #include <atomic>
+#include <cstdio>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -18,6 +20,17 @@ namespace fs = std::filesystem;
 fs::path SourceDir() { return fs::path(PANSELHILL_SOURCE_DIR); }
 fs::path FixtureContent(const std::string& name) { return SourceDir() / "tests" / "fixtures" / name; }
 fs::path GameContent() { return SourceDir() / "content"; }
+
+CommandResult RunCommand(const std::string& commandLine) {
+  CommandResult result;
+  FILE* pipe = popen(commandLine.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[1024];
+  while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  int status = pclose(pipe);
+  if (status != -1 && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  return result;
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

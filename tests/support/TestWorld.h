@@ -15,6 +15,14 @@ std::filesystem::path SourceDir();
 std::filesystem::path FixtureContent(const std::string& name);  // tests/fixtures/<name>
 std::filesystem::path GameContent();                            // content/
 
+// Runs a shell command line (tests build it from their own paths) and returns what it wrote
+// on standard output and its exit status (-1 when it could not run or did not exit).
+struct CommandResult {
+  int exitStatus = -1;
+  std::string output;
+};
+CommandResult RunCommand(const std::string& commandLine);
+
 // A temporary folder removed when the object goes away.
 class TempDir {
  public:

@@ -1,5 +1,5 @@
 #include "engine/input/Input.h"
-#include "engine/script/ScriptRunner.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/engine/nav/NavTestTypes.h"
 #include "tests/support/TestWorld.h"
 
@@ -11,11 +11,6 @@ using testing_support::TestWorld;
 
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string message;
-};
-
 class WalkCommandTest : public ::testing::Test {
  protected:
   WalkCommandTest() { testing_support::RegisterNavTestTypes(); }
@@ -25,12 +20,8 @@ class WalkCommandTest : public ::testing::Test {
   }
   void TearDown() override { Input::Reset(); }
 
-  RunResult Run(const std::string& text) {
-    ScriptRunner runner;
-    if (!runner.Load(text, "walk.script")) return {runner.ExitCode(), runner.FailureMessage()};
-    int guard = 0;
-    while (runner.Advance(w.World(), 1.0f / 60.0f) && guard++ < 20000) w->Step(1.0f / 60.0f);
-    return {runner.ExitCode(), runner.FailureMessage()};
+  testing_support::ScriptResult Run(const std::string& text) {
+    return testing_support::PlayScript(w.World(), text, "walk.script", 1.0f / 60.0f, 20000);
   }
   Vec3 PlayerPos() { return w->Find("Player")->transform.Position(); }
 

@@ -1,6 +1,6 @@
 // teleport, look, tap, press, release, joystick and the player functions, run as scripts.
 #include "engine/render/Camera.h"
-#include "engine/script/ScriptRunner.h"
+#include "tests/support/ScriptPlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,17 +16,8 @@ class PhysicsScriptTest : public PhysicsTest {
  protected:
   PhysicsScriptTest() { EXPECT_TRUE(W().LoadSceneNow("room")); }
 
-  struct Result {
-    int exitCode;
-    std::string message;
-  };
-  Result Run(const std::string& text) {
-    ScriptRunner runner;
-    if (!runner.Load(text, "room.script")) return {runner.ExitCode(), runner.FailureMessage()};
-    int guard = 0;
-    while (runner.Advance(W(), 1.0f / 60.0f) && guard++ < 20000) W().Step(1.0f / 60.0f);
-    return {runner.ExitCode(), runner.FailureMessage()};
-  }
+  using Result = testing_support::ScriptResult;
+  Result Run(const std::string& text) { return testing_support::PlayScript(W(), text, "room.script", 1.0f / 60.0f, 20000); }
   GameObject& Player() { return *W().Find("FPSController"); }
   Vec3 CameraForward() { return Player().transform.Find("PlayerCamera")->Forward(); }
 };

@@ -1,6 +1,6 @@
 // Reading single characters of a text in scripts (`char TEXT INDEX`) and choosing a target by a
 // value worked out at run time (`@Type[Field=(EXPRESSION)]`): a script can type a code it reads.
-#include "engine/script/ScriptRunner.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/support/Probes.h"
 #include "tests/support/TestWorld.h"
 
@@ -12,20 +12,11 @@ using testing_support::TestWorld;
 
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string message;
-};
-
 class CharFunctionTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(w->LoadSceneNow("first")); }
-  RunResult Run(const std::string& text) {
-    ScriptRunner runner;
-    if (!runner.Load(text, "test.script")) return {runner.ExitCode(), runner.FailureMessage()};
-    int guard = 0;
-    while (runner.Advance(w.World(), 1.0f / 60.0f) && guard++ < 1000) w->Step(1.0f / 60.0f);
-    return {runner.ExitCode(), runner.FailureMessage()};
+  testing_support::ScriptResult Run(const std::string& text) {
+    return testing_support::PlayScript(w.World(), text, "test.script", 1.0f / 60.0f, 1000);
   }
   TestWorld w{FixtureContent("core")};
 };
@@ -60,7 +51,7 @@ TEST_F(CharFunctionTest, ABadIndexOrANonTextFailsTheRunNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    RunResult r = Run(c.line);
+    auto r = Run(c.line);
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
   }

@@ -1,12 +1,10 @@
-#include "engine/script/ScriptRunner.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/support/Probes.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 using namespace engine;
 using testing_support::FixtureContent;
@@ -14,17 +12,8 @@ using testing_support::TestWorld;
 
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string message;
-};
-
-RunResult RunScript(TestWorld& w, const std::string& text) {
-  ScriptRunner runner;
-  if (!runner.Load(text, "test.script")) return {runner.ExitCode(), runner.FailureMessage()};
-  int guard = 0;
-  while (runner.Advance(w.World(), 1.0f / 60.0f) && guard++ < 100000) w->Step(1.0f / 60.0f);
-  return {runner.ExitCode(), runner.FailureMessage()};
+testing_support::ScriptResult RunScript(TestWorld& w, const std::string& text) {
+  return testing_support::PlayScript(w.World(), text);
 }
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -104,13 +93,8 @@ TEST(HeadlessExecutableTest, FailingExpectExitsOneAndNamesTheLine) {
   std::string cmd = std::string(PANSELHILL_HEADLESS_EXE) + " --scene plain --content " +
                     FixtureContent("core").string() + " --data-dir " + dir.Path().string() +
                     " --script " + script + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  auto [status, output] = testing_support::RunCommand(cmd);
+  EXPECT_EQ(status, 1) << output;
   EXPECT_NE(output.find("fail.txt:3: expect failed"), std::string::npos) << output;
   EXPECT_NE(output.find("right: \"nobody\""), std::string::npos) << output;
 }

@@ -1,8 +1,6 @@
-#include "engine/script/ScriptRunner.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
-#include <array>
-#include <cstdio>
 #include <memory>
 
 using namespace engine;
@@ -11,17 +9,8 @@ using ui_test::UiWorldTest;
 
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string message;
-};
-
-RunResult RunScript(testing_support::TestWorld& w, const std::string& text) {
-  ScriptRunner runner;
-  if (!runner.Load(text, "ui.script")) return {runner.ExitCode(), runner.FailureMessage()};
-  int guard = 0;
-  while (runner.Advance(w.World(), 1.0f / 60.0f) && guard++ < 10000) w->Step(1.0f / 60.0f);
-  return {runner.ExitCode(), runner.FailureMessage()};
+testing_support::ScriptResult RunScript(testing_support::TestWorld& w, const std::string& text) {
+  return testing_support::PlayScript(w.World(), text, "ui.script", 1.0f / 60.0f, 10000);
 }
 
 }  // namespace
@@ -80,11 +69,7 @@ TEST_F(UiScriptTest, ScreenshotNeedsADisplay) {
 
 TEST(HeadlessExecutable, LinksNoDisplayGpuOrAudioLibrary) {
   std::string command = std::string("ldd '") + PANSELHILL_HEADLESS_EXE + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  ASSERT_TRUE(pipe) << "cannot run ldd";
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), int(buffer.size()), pipe.get())) output += buffer.data();
+  std::string output = testing_support::RunCommand(command).output;
   ASSERT_NE(output.find("libc.so"), std::string::npos) << "ldd gave no library list:\n" << output;
   for (const char* lib : {"libGL", "libEGL", "libGLX", "libOpenGL", "libSDL2", "libepoxy", "libfontconfig", "libpng"}) {
     EXPECT_EQ(output.find(lib), std::string::npos) << "the headless game links " << lib << ":\n" << output;

@@ -3,6 +3,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/Advertising.h"
+#include "tests/support/FakeAdvertising.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ namespace {
 using testing_support::FixtureContent;
 using testing_support::TestWorld;
 
-struct FakeAdvertising : AdvertisingManager {
-  int interstitials = 0;
-  void ShowInterstitial() override { ++interstitials; }
-  void ShowRewardedAd(std::function<void()>, std::function<void()> failure) override {
-    if (failure) failure();
-  }
-};
+using testing_support::FakeAdvertising;
 
 class AdPacingTest : public ::testing::Test {
  protected:

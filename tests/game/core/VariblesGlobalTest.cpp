@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace game {
 namespace {
@@ -98,13 +96,8 @@ TEST(VariblesGlobalTest, HeadlessScriptReadsTheDoorCodeAndAnUnfilledTextSlot) {
   std::string cmd = std::string(PANSELHILL_HEADLESS_EXE) + " --scene level1 --content " +
                     FixtureContent("gamestate").string() + " --data-dir " + dir.Path().string() +
                     " --script " + script + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[512];
-  while (fgets(buf, sizeof buf, pipe)) output += buf;
-  int status = pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  auto [status, output] = testing_support::RunCommand(cmd);
+  EXPECT_EQ(status, 0) << output;
   auto at = output.find("2: VariblesGlobal.CODEnumberGenerate = \"");
   ASSERT_NE(at, std::string::npos) << output;
   std::string code = output.substr(at + 40, 4);

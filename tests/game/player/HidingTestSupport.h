@@ -8,6 +8,7 @@
 #include "game/adversaries/HumanMa.h"
 #include "game/core/Advertising.h"
 #include "game/core/VariblesGlobal.h"
+#include "tests/support/FakeAdvertising.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@
 
 namespace game::hiding_test {
 
-struct FakeAdvertising : AdvertisingManager {
-  int interstitials = 0;
-  void ShowInterstitial() override { ++interstitials; }
-  void ShowRewardedAd(std::function<void()>, std::function<void()> failure) override {
-    if (failure) failure();
-  }
-};
+using testing_support::FakeAdvertising;
 
 class HidingRoomTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "game/core/Advertising.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
+#include "tests/support/FakeAdvertising.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,7 @@
 
 namespace game::interaction_test {
 
-struct FakeAdvertising : AdvertisingManager {
-  int interstitials = 0;
-  void ShowInterstitial() override { ++interstitials; }
-  void ShowRewardedAd(std::function<void()>, std::function<void()> failure) override {
-    if (failure) failure();
-  }
-};
+using testing_support::FakeAdvertising;
 
 class InteractionTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "game/core/VariblesGlobal.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/MoveScript.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -108,11 +109,8 @@ class MovementTest : public ::testing::Test {
 
   // Plays a script on the course; "" when every line held, else the failure.
   std::string RunScript(const std::string& text) {
-    engine::ScriptRunner runner;
-    if (!runner.Load(text, "course.script")) return runner.FailureMessage();
-    int guard = 0;
-    while (runner.Advance(w.World(), kDt) && guard++ < 20000) w->Step(kDt);
-    return runner.Failed() ? runner.FailureMessage() : "";
+    testing_support::ScriptResult r = testing_support::PlayScript(w.World(), text, "course.script", kDt, 20000);
+    return r.exitCode == 0 ? "" : r.message;
   }
 
   testing_support::TestWorld w{testing_support::FixtureContent("movement")};
