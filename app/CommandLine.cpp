@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
@@ -19,6 +20,19 @@ const char* UsageText() {
          "                  [--data-dir DIR] [--content DIR] [--script FILE] [--log FILE]\n"
          "                  [--frames N] [--offline] [--screenshot FILE] [--fullscreen]\n"
          "                  [--size WxH] [--check-content]\n";
+}
+
+std::optional<int> ReadArguments(int argc, char** argv, Options& out) {
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), out, error)) {
+    std::fprintf(stderr, "panselhill: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (out.help) {
+    std::printf("%s", UsageText());
+    return 0;
+  }
+  return std::nullopt;
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {

@@ -27,5 +27,9 @@ struct Options {
 // Parses argv; false with `error` set for an unknown flag or a bad value.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* UsageText();
+// What a main function does first: parses its arguments into `out`. Returns the exit status
+// when the program should stop here (2 after printing the error and usage, 0 after printing
+// the usage for --help), nothing when it should go on.
+std::optional<int> ReadArguments(int argc, char** argv, Options& out);
 
 }  // namespace app

@@ -242,15 +242,7 @@ int RunDesktop(app::Application& application, const app::Options& options) {
 
 int main(int argc, char** argv) {
   app::Options options;
-  std::string error;
-  if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "panselhill: %s\n%s", error.c_str(), app::UsageText());
-    return 2;
-  }
-  if (options.help) {
-    std::printf("%s", app::UsageText());
-    return 0;
-  }
+  if (auto status = app::ReadArguments(argc, argv, options)) return *status;
   app::Application application(options);
   if (!application.Init()) return 2;
   if (options.checkContent) return application.CheckContent();
