@@ -24,7 +24,7 @@ std::string WorldVertexSource(int lights) { return Defines(0, lights) + kWorldVe
 std::string WorldFragmentSource(int pattern, int lights) { return Defines(pattern, lights) + kWorldFragment; }
 
 const char* const kWorldVertex = R"(
-// LIGHTS (0, 1 or 3 slots) is defined in front of this text. The object's lights come with
+// LIGHTS (1 or 3 slots) is defined in front of this text. The object's lights come with
 // the object (instance attributes) and are handed on unchanged (flat).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

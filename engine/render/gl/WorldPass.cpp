@@ -155,7 +155,7 @@ WorldPass::SurfaceProgram* WorldPass::Program(int index, std::string& error) {
   SurfaceProgram& sp = programs[size_t(index)];
   if (sp.program) return &sp;
   if (sp.failed) return nullptr;
-  int pattern = index / kLightCounts, lights = (index % kLightCounts) == 2 ? 3 : index % kLightCounts;
+  int pattern = index / kLightCounts, lights = index % kLightCounts == 0 ? 1 : 3;
   std::string vertex = shaders::WorldVertexSource(lights);
   std::string fragment = shaders::WorldFragmentSource(pattern, lights);
   sp.program = BuildProgram("world", vertex.c_str(), fragment.c_str(), error);
@@ -357,7 +357,7 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
       std::copy_n(lightBlock.color[slot], 4, inst.lights[k][1]);
       std::copy_n(lightBlock.direction[slot], 4, inst.lights[k][2]);
     }
-    int loop = count == 0 ? 0 : count == 1 ? 1 : 2;  // the program's loop: 0, 1 or 3 slots
+    int loop = count <= 1 ? 0 : 1;  // the program's loop: 1 or 3 slots
     uint64_t program = uint64_t(mesh) * kProgramCount + uint64_t(pattern * kLightCounts + loop);
     Item item{program, distance, uint32_t(instances.size())};
     instances.push_back(inst);

@@ -85,9 +85,10 @@ class WorldPass {
     GLint viewProjection = -1, cameraPosition = -1, ambient = -1, fogColor = -1, fogDensity = -1, exposure = -1,
           time = -1, viewport = -1;
   };
-  // Programs loop over 0, 1 or 3 light slots (two lights fill the third with the dark one):
-  // few programs keep the driver's compiled code small.
-  static constexpr int kLightCounts = 3;
+  // Programs loop over 1 or 3 light slots (the slots an object does not fill read the dark
+  // one): few programs keep the driver's compiled code small (on a software rasteriser about
+  // half a megabyte each).
+  static constexpr int kLightCounts = 2;
   static constexpr int kProgramCount = 10 * kLightCounts;    // pattern × light loop
   SurfaceProgram* Program(int program, std::string& error);
   struct FrameLight {
