@@ -323,7 +323,7 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     // Walls, floors and other big solid boxes hide what is behind them.
     float middle = std::max(std::min(size.x, size.y), std::min(std::max(size.x, size.y), size.z));
     if (occlusionCulling && mesh == 0 && r->color.a >= 0.999f && middle >= kOccluderSize) occlusion.AddBox(m, cameraPosition);
-    candidates.push_back({r, mesh, centre, radius});
+    candidates.push_back({r, &m, mesh, centre, radius});
   }
 
   for (const Candidate& c : candidates) {
@@ -333,10 +333,10 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     }
     const MeshRenderer* r = c.renderer;
     const GameObject& go = r->GetGameObject();
-    const Mat4& m = go.transform.LocalToWorld();
-    int mesh = c.mesh;
+    const Mat4& m = *c.matrix;
     const Vec3& centre = c.centre;
-    float radius = c.radius;
+    const float radius = c.radius;
+    int mesh = c.mesh;
     int pattern = shaders::PatternId(r->pattern.c_str());
     if (pattern < 0) {
       Log::Once(LogLevel::Warning, "pattern:" + r->pattern, "object \"" + go.Name() + "\": unknown pattern \"" + r->pattern + "\"");

@@ -124,6 +124,7 @@ class WorldPass {
   // An object in the view, before the test against the walls.
   struct Candidate {
     const MeshRenderer* renderer;
+    const Mat4* matrix;  // its object's, unchanged while the frame is drawn
     int mesh;
     Vec3 centre;
     float radius;
