@@ -8,9 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/platform/AdvertisingSdk.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/HouseAds.h"
 #include "game/GameTypes.h"
 
 #include <cstdio>
@@ -42,6 +44,7 @@ bool Application::Init() {
   RegisterEverything();
   engine::AppServices::SetHeadless(options.headless || options.checkContent);
   engine::AppServices::SetOffline(options.offline);
+  engine::AppServices::SetAssumeOnline(options.online);
 
   fs::path contentDir = options.contentDir.empty() ? fs::path(PANSELHILL_DEFAULT_CONTENT_DIR)
                                                    : fs::path(options.contentDir);
@@ -90,7 +93,19 @@ bool Application::Init() {
   if (options.seed) world->random.Seed(*options.seed);
   world->SetContent(content);
   engine::InstallEngineSystems(*world);
+  InstallHouseAds(contentDir);
   return true;
+}
+
+void Application::InstallHouseAds(const std::filesystem::path& contentDir) {
+  // The game's own advertisements are the SDK of every run; without their catalogue there are
+  // none (the advertising manager then says so in the log).
+  engine::AdvertisingService* service = engine::AdvertisingService::Of(*world);
+  if (!service || !fs::is_regular_file(contentDir / kHouseAdsFile)) return;
+  engine::ContentErrors errors;
+  const nlohmann::json* catalogue = content->ReadJson(kHouseAdsFile, errors);
+  for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+  if (catalogue) service->SetSdk(std::make_unique<engine::HouseAds>(*world, *catalogue, kHouseAdsFile));
 }
 
 std::string Application::StartScene() const { return options.scene.empty() ? startScene : options.scene; }

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ class Application {
   std::shared_ptr<engine::Content> GetContent() const { return content; }
 
  private:
+  static constexpr const char* kHouseAdsFile = "ads.json";
+  void InstallHouseAds(const std::filesystem::path& contentDir);
+
   Options options;
   std::shared_ptr<engine::Content> content;
   std::unique_ptr<engine::World> world;

@@ -18,8 +18,8 @@ bool ToNumber(const std::string& s, double& out) {
 const char* UsageText() {
   return "usage: panselhill [--headless] [--scene NAME|NUMBER] [--seed N] [--dt SECONDS]\n"
          "                  [--data-dir DIR] [--content DIR] [--script FILE] [--log FILE]\n"
-         "                  [--frames N] [--offline] [--screenshot FILE] [--fullscreen]\n"
-         "                  [--size WxH] [--check-content]\n";
+         "                  [--frames N] [--offline] [--online] [--screenshot FILE]\n"
+         "                  [--fullscreen] [--size WxH] [--check-content]\n";
 }
 
 std::optional<int> ReadArguments(int argc, char** argv, Options& out) {
@@ -51,6 +51,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     if (a == "--headless") o.headless = true;
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--offline") o.offline = true;
+    else if (a == "--online") o.online = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--scene") { if (!value(o.scene)) return false; }

@@ -11,6 +11,7 @@ struct Options {
   bool checkContent = false;
   bool help = false;
   bool offline = false;
+  bool online = false;        // take the network as reachable (scripted runs)
   std::string scene;          // name or build number; empty: the game's start scene
   std::optional<uint64_t> seed;
   float dt = 1.0f / 60.0f;    // seconds per headless frame

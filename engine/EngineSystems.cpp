@@ -10,6 +10,8 @@
 #include "engine/physics/PhysicsScriptCommands.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PointerSystem.h"
+#include "engine/platform/AdvertisingSdk.h"
+#include "engine/platform/WebRequests.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScriptCommands.h"
@@ -30,6 +32,10 @@ void InstallEngineSystems(World& world) {
   // After Update: animators pose the figures, then audio follows sources and the listener.
   world.AddSystem(std::make_unique<AnimationSystem>());
   world.AddSystem(std::make_unique<AudioSystem>());
+  // Still after Update: finished web requests, then the advertising SDK's queued events, so
+  // the timed sequences and delayed calls that follow see both.
+  world.AddSystem(std::make_unique<WebRequests>());
+  world.AddSystem(std::make_unique<AdvertisingService>());
 }
 
 void RegisterEngineScriptCommands() {

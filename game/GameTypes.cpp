@@ -28,6 +28,9 @@
 #include "game/player/NoRender.h"
 #include "game/player/Destroy.h"
 #include "game/fixtures/ladder.h"
+#include "game/menus/Ads_Manager.h"
+#include "game/menus/Loader.h"
+#include "game/menus/SendManager.h"
 #include "game/player/CanvasBlack.h"
 #include "game/player/IcoBankaEnergy.h"
 #include "game/player/IcoCamera.h"
@@ -130,6 +133,10 @@ void RegisterGameTypes() {
   r.Add<wrench01>("wrench01");
   // Adversaries
   r.Add<HumanMa>("HumanMa");
+  // Advertising, the loading screen and the remote notice
+  r.Add<Ads_Manager>("Ads_Manager");
+  r.Add<Loader>("Loader");
+  r.Add<SendManager>("SendManager");
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@ struct State {
   std::string applicationId = AppServices::kDefaultApplicationId;
   std::optional<std::string> languageOverride;
   bool offline = false;
+  bool assumeOnline = false;
   bool headless = true;
   bool quitRequested = false;
 };
@@ -155,6 +156,7 @@ std::string AppServices::LanguageName(std::string_view locale) {
 
 bool AppServices::InternetReachable() {
   if (S().offline) return false;
+  if (S().assumeOnline) return true;
   ifaddrs* interfaces = nullptr;
   if (::getifaddrs(&interfaces) != 0) {
     Log::Once(LogLevel::Warning, "AppServices.getifaddrs",
@@ -174,6 +176,10 @@ bool AppServices::InternetReachable() {
 }
 
 void AppServices::SetOffline(bool offline) { S().offline = offline; }
+
+bool AppServices::Offline() { return S().offline; }
+
+void AppServices::SetAssumeOnline(bool online) { S().assumeOnline = online; }
 
 bool AppServices::IsOpenableUrl(std::string_view url) {
   for (char c : url) {

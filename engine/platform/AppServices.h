@@ -33,6 +33,10 @@ class AppServices {
   static bool InternetReachable();
   // Forces InternetReachable() to false (the --offline flag).
   static void SetOffline(bool offline);
+  static bool Offline();
+  // Makes InternetReachable() true whatever the interfaces say, unless offline (the --online
+  // flag: scripted runs that must not depend on the machine's network).
+  static void SetAssumeOnline(bool online);
 
   // Opens an http:// or https:// web address in the user's browser. Anything else (other
   // schemes, no host, spaces, control characters or bytes outside ASCII, which a web address

@@ -1,6 +1,7 @@
 #include "engine/script/Expression.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
@@ -507,6 +508,12 @@ class Parser {
         return std::make_unique<SimpleExpr>("count " + tag, [tag](World& w) {
           return json(w.FindGameObjectsWithTag(tag).size());
         });
+      }
+      if (word == "logged") {
+        Next();
+        if (Peek().kind != Tok::Ident && Peek().kind != Tok::String) throw EvalError{"expected an event name"};
+        std::string event = Next().text;
+        return std::make_unique<SimpleExpr>("logged " + event, [event](World&) { return json(EventLog::Count(event)); });
       }
       if (word == "scene") {
         Next();

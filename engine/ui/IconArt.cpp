@@ -181,6 +181,21 @@ const std::map<std::string, Shape>& Shapes() {
          };
          return Polygon(p, {pt(0), pt(1), pt(2), pt(3), pt(4), pt(5), pt(6), pt(7), pt(8), pt(9)});
        })},
+      {"icon:offline", Solid([](Vec2 p) {
+         // Three arcs of a wireless signal over a dot, struck through.
+         float wedge = std::max(std::fabs(p.x) * 0.8f - (p.y + 0.55f) * 0.75f, -(p.y + 0.55f));
+         float arcs = Union(Ring(p, Vec2(0, -0.55f), 1.05f, 0.09f),
+                            Union(Ring(p, Vec2(0, -0.55f), 0.72f, 0.09f), Ring(p, Vec2(0, -0.55f), 0.4f, 0.09f)));
+         float signal = Union(std::max(arcs, wedge), Circle(p, Vec2(0, -0.55f), 0.14f));
+         float slash = Capsule(p, Vec2(-0.75f, 0.75f), Vec2(0.75f, -0.75f), 0.1f);
+         return Union(Cut(signal, Capsule(p, Vec2(-0.75f, 0.75f), Vec2(0.75f, -0.75f), 0.2f)), slash);
+       })},
+      {"icon:retry", Solid([](Vec2 p) {
+         // A ring open at the top right, an arrow head on its upper end.
+         float ring = Cut(Ring(p, Vec2(0), 0.6f, 0.12f), std::max(-p.x, -p.y));
+         float head = Polygon(p, {{0.32f, 0.6f}, {-0.02f, 0.92f}, {-0.02f, 0.28f}});
+         return Union(ring, head);
+       })},
       {"joystick:base", [](Vec2 p, float pixel) {
          // A rim with a see-through middle.
          float rim = Fill(Ring(p, Vec2(0), 0.93f, 0.05f), pixel);

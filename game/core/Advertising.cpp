@@ -1,5 +1,6 @@
 #include "game/core/Advertising.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -49,6 +50,32 @@ void RequestInterstitial() {
   }
   engine::EventLog::Record("ad_requested", {{"format", "interstitial"}});
   manager->ShowInterstitial();
+}
+
+void RequestRewardedAd(engine::Behaviour& owner, std::function<void()> reward,
+                       std::function<void()> failure) {
+  engine::Ref<engine::Behaviour> alive(&owner);
+  auto guarded = [alive](std::function<void()> action, const char* what) {
+    return [alive, action = std::move(action), what] {
+      if (!alive.Get()) {
+        engine::Log::Info(std::string("a rewarded advertisement's ") + what +
+                          " came back after its screen was closed; dropped");
+        return;
+      }
+      if (action) action();
+    };
+  };
+  auto onReward = guarded(std::move(reward), "reward");
+  auto onFailure = guarded(std::move(failure), "failure");
+  AdvertisingManager* manager = AdvertisingManager::Current();
+  if (!manager) {
+    engine::Log::Once(engine::LogLevel::Info, "ads:no-manager-rewarded",
+                      "no advertising manager yet: a rewarded advertisement cannot be shown");
+    onFailure();
+    return;
+  }
+  engine::EventLog::Record("ad_requested", {{"format", "rewarded"}});
+  manager->ShowRewardedAd(std::move(onReward), std::move(onFailure));
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@
 // RequestInterstitial. Tests install a fake manager.
 #include <functional>
 
+namespace engine {
+class Behaviour;
+}
+
 namespace game {
 
 class AdvertisingManager {
@@ -26,5 +30,11 @@ class AdvertisingManager {
 // Asks the registered manager for an interstitial and records "ad_requested" {"format":
 // "interstitial"}. Without a manager the request is skipped.
 void RequestInterstitial();
+
+// Asks the registered manager for a rewarded advertisement and records "ad_requested"
+// {"format": "rewarded"}. Without a manager `failure` runs at once. Both actions belong to
+// `owner`: one that comes back after the owner is gone (its screen was closed) is dropped.
+void RequestRewardedAd(engine::Behaviour& owner, std::function<void()> reward,
+                       std::function<void()> failure);
 
 }  // namespace game

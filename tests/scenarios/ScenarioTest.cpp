@@ -5,6 +5,7 @@
 //   # scene: level1
 //   # seed: 7            (optional, default 1)
 //   # dt: 0.0166667      (optional)
+//   # args: --offline    (optional: more options for the run)
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ std::string Header(const fs::path& file, const std::string& key, const std::stri
   return fallback;
 }
 
+// The rest of the line after "# KEY:", or "".
+std::string HeaderLine(const fs::path& file, const std::string& key) {
+  std::ifstream in(file);
+  std::string line;
+  std::regex pattern("^#\\s*" + key + ":\\s*(.*\\S)\\s*$");
+  for (int i = 0; i < 10 && std::getline(in, line); ++i) {
+    std::smatch m;
+    if (std::regex_search(line, m, pattern)) return m[1];
+  }
+  return "";
+}
+
 class ScenarioTest : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ScenarioTest, PlaysThrough) {
@@ -57,7 +70,8 @@ TEST_P(ScenarioTest, PlaysThrough) {
   std::string cmd = std::string(PANSELHILL_HEADLESS_EXE) + " --scene " + scene + " --seed " +
                     Header(s.file, "seed", "1") + " --dt " + Header(s.file, "dt", "0.0166667") +
                     " --content " + testing_support::GameContent().string() + " --data-dir " +
-                    data.Path().string() + " --log " + log + " --script " + s.file.string() + " 2>&1";
+                    data.Path().string() + " --log " + log + " --script " + s.file.string() + " " +
+                    HeaderLine(s.file, "args") + " 2>&1";
   auto [status, output] = testing_support::RunCommand(cmd);
   EXPECT_EQ(status, 0) << cmd << "\n" << output;
 }

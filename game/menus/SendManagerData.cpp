@@ -1,0 +1,20 @@
+#include "game/menus/SendManagerData.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+std::optional<SendManagerData> ParseSendManagerData(std::string_view body) {
+  nlohmann::json document = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded() || !document.is_object()) return std::nullopt;
+  SendManagerData data;
+  auto text = [&document](const char* key, std::string& out) {
+    auto it = document.find(key);
+    if (it != document.end() && it->is_string()) out = it->get<std::string>();
+  };
+  text("value", data.value);
+  text("buttonLink", data.buttonLink);
+  return data;
+}
+
+}  // namespace game
