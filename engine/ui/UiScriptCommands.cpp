@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
 
 #include <cmath>
 #include <sstream>
@@ -86,6 +87,23 @@ void RegisterUiScriptCommands() {
         released = true;
         return CommandStep::Again();
       });
+    };
+    return true;
+  }});
+
+  ScriptRunner::RegisterCommand("call", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    // "call OBJECT METHOD": the method is the last word, the object everything before it.
+    size_t space = args.find_last_of(' ');
+    if (space == std::string::npos) return error = "expected an object and a method", false;
+    std::string method = args.substr(space + 1);
+    TargetSpec target;
+    if (!ParseTarget(args.substr(0, args.find_last_not_of(' ', space) + 1), target, error)) return false;
+    action = [target, method](ScriptContext& ctx) {
+      GameObject& object = RequireTarget(ctx.world, target);
+      if (!CallMethodOn(object, "", method)) {
+        return CommandStep::Fail("call: \"" + object.Name() + "\" has no button-callable method " + method);
+      }
+      return CommandStep::Done();
     };
     return true;
   }});
