@@ -1,11 +1,11 @@
 #include "game/core/Advertising.h"
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
 #include <memory>
+#include <utility>
 
 namespace game {
 
@@ -52,30 +52,16 @@ void RequestInterstitial() {
   manager->ShowInterstitial();
 }
 
-void RequestRewardedAd(engine::Behaviour& owner, std::function<void()> reward,
-                       std::function<void()> failure) {
-  engine::Ref<engine::Behaviour> alive(&owner);
-  auto guarded = [alive](std::function<void()> action, const char* what) {
-    return [alive, action = std::move(action), what] {
-      if (!alive.Get()) {
-        engine::Log::Info(std::string("a rewarded advertisement's ") + what +
-                          " came back after its screen was closed; dropped");
-        return;
-      }
-      if (action) action();
-    };
-  };
-  auto onReward = guarded(std::move(reward), "reward");
-  auto onFailure = guarded(std::move(failure), "failure");
+void RequestRewardedAd(std::function<void()> reward, std::function<void()> failure) {
+  engine::EventLog::Record("ad_requested", {{"format", "rewarded"}});
   AdvertisingManager* manager = AdvertisingManager::Current();
   if (!manager) {
     engine::Log::Once(engine::LogLevel::Info, "ads:no-manager-rewarded",
-                      "no advertising manager yet: a rewarded advertisement cannot be shown");
-    onFailure();
+                      "no advertising manager yet: no rewarded advertisement is ever ready");
+    if (failure) failure();
     return;
   }
-  engine::EventLog::Record("ad_requested", {{"format", "rewarded"}});
-  manager->ShowRewardedAd(std::move(onReward), std::move(onFailure));
+  manager->ShowRewardedAd(std::move(reward), std::move(failure));
 }
 
 }  // namespace game

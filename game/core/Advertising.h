@@ -4,10 +4,6 @@
 // RequestInterstitial. Tests install a fake manager.
 #include <functional>
 
-namespace engine {
-class Behaviour;
-}
-
 namespace game {
 
 class AdvertisingManager {
@@ -32,9 +28,9 @@ class AdvertisingManager {
 void RequestInterstitial();
 
 // Asks the registered manager for a rewarded advertisement and records "ad_requested"
-// {"format": "rewarded"}. Without a manager `failure` runs at once. Both actions belong to
-// `owner`: one that comes back after the owner is gone (its screen was closed) is dropped.
-void RequestRewardedAd(engine::Behaviour& owner, std::function<void()> reward,
-                       std::function<void()> failure);
+// {"format": "rewarded"}: `reward` runs once it was watched to the end, `failure` when none is
+// ready. Without a manager none is ready: `failure` runs at once. A screen that may be gone by
+// the time the answer comes guards its actions itself (an engine::Ref to itself).
+void RequestRewardedAd(std::function<void()> reward, std::function<void()> failure);
 
 }  // namespace game

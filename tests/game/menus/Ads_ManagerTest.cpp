@@ -233,7 +233,7 @@ TEST_F(Ads_ManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsServing) {
   EXPECT_EQ(sdk.initializeCalls, 1);
 
   int rewards = 0;
-  RequestRewardedAd(*first, [&] { ++rewards; }, [] {});
+  RequestRewardedAd([&] { ++rewards; }, [] {});
   w.Run(1, kDt);
   sdk.Finish(AdFormat::Rewarded, true);
   w.Run(1, kDt);
