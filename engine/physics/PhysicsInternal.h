@@ -94,6 +94,7 @@ struct BodyProxy : PhysicsHost {
   float angularDrag = 0;
   uint64_t version = 0;
   btVector3 velocityBeforeStep{0, 0, 0};
+  btVector3 positionBeforeStep{0, 0, 0};
 };
 
 // A Bullet triangle mesh shared by every collider using one primitive mesh.
@@ -173,6 +174,8 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyProxy& b);
   void WriteBack();
   void CollectPairs();
+  void StopFastBodiesAtSolids();
+  void ObserveSweptTriggers();
   btTransform BodyWorldTransform(const BodyProxy& b) const;
 
   // --- Queries (PhysicsQueries.cpp) -------------------------------------------------------

@@ -61,10 +61,14 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::Step(float dt) {
   stepSeconds = dt;
   SyncAll(true);
-  for (auto& b : bodies) b->velocityBeforeStep = b->body->getLinearVelocity();
+  for (auto& b : bodies) {
+    b->velocityBeforeStep = b->body->getLinearVelocity();
+    b->positionBeforeStep = b->body->getWorldTransform().getOrigin();
+  }
   // One fixed step is exactly one Bullet step: no sub-stepping, no interpolation.
   world.stepSimulation(dt, 0, dt);
   ++steps;
+  StopFastBodiesAtSolids();
   WriteBack();
   CollectPairs();
   events.Deliver();
@@ -233,7 +237,111 @@ void PhysicsWorld::Impl::CollectPairs() {
     events.ObserveContact(a->id, a->collider, b->id, b->collider, FromBt(cp.getPositionWorldOnB()),
                           FromBt(cp.m_normalWorldOnB), velocity(o0), velocity(o1));
   }
+  ObserveSweptTriggers();
   events.EndStep();
+}
+
+namespace {
+
+// Whether the body moved further in the step than its own thickness (the continuous-collision
+// threshold set with its shape), and from where to where.
+bool MovedFast(const BodyProxy& b, btVector3& from, btVector3& to) {
+  if (b.kinematic || !b.inWorld || b.parts.empty()) return false;
+  btScalar threshold = b.body->getCcdMotionThreshold();
+  from = b.positionBeforeStep;
+  to = b.body->getWorldTransform().getOrigin();
+  return threshold > 0 && (to - from).length2() > threshold * threshold;
+}
+
+// The first solid thing a moving sphere meets head on, as the body's parts would.
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+  SolidSweep(const BodyProxy& body, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), body(body) {
+    m_collisionFilterGroup = group::Dynamic;
+    m_collisionFilterMask = group::MaskFor(group::Dynamic);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!object->hasContactResponse()) return false;
+    auto* host = static_cast<const PhysicsHost*>(object->getUserPointer());
+    return host && host->ownerKey != body.ownerKey;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // Something it only grazes, or moves away from, does not stop it.
+    if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  const BodyProxy& body;
+};
+
+// Every trigger a moving sphere passes through, as a dynamic body's parts would meet them.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+  TriggerSweep(const PhysicsWorld::Impl& impl, const BodyProxy& body) : impl(impl), body(body) {
+    m_collisionFilterGroup = group::Dynamic;
+    m_collisionFilterMask = group::MaskFor(group::Dynamic);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ConvexResultCallback::needsCollision(proxy)) return false;
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->hasContactResponse()) return false;
+    auto* host = static_cast<const PhysicsHost*>(object->getUserPointer());
+    return host && host->kind == PhysicsHost::Kind::Collider && host->ownerKey != body.ownerKey;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    ColliderProxy* p = impl.ProxyOf(r.m_hitCollisionObject, -1);
+    if (p && std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
+    return m_closestHitFraction;  // 1: every trigger along the way, not only the first
+  }
+  const PhysicsWorld::Impl& impl;
+  const BodyProxy& body;
+  std::vector<ColliderProxy*> found;
+};
+
+}  // namespace
+
+// Bullet's own continuous collision sweeps only bodies of one convex shape; ours are compounds.
+// A body that moved further in the step than its own thickness is swept here instead, with a
+// sphere a little thinner than it, and put back where it first met something solid head on. It
+// keeps its velocity: the next step's contact stops it (and is its collision), as with Bullet.
+void PhysicsWorld::Impl::StopFastBodiesAtSolids() {
+  for (auto& owned : bodies) {
+    BodyProxy& b = *owned;
+    btVector3 from, to;
+    if (!MovedFast(b, from, to)) continue;
+    btSphereShape sphere(b.body->getCcdSweptSphereRadius());
+    SolidSweep sweep(b, from, to);
+    world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                          btTransform(btQuaternion::getIdentity(), to), sweep);
+    if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1) continue;
+    btTransform pose = b.body->getWorldTransform();
+    pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    world.updateSingleAabb(b.body.get());
+  }
+}
+
+// A fast body (see above) can also cross a trigger within one step and be clear of it again at
+// the step's end, where overlaps are read. Its path is swept with a sphere as thick as its
+// thinnest part: every trigger on it counts as touched in this step, so it is entered, and left
+// in the next.
+void PhysicsWorld::Impl::ObserveSweptTriggers() {
+  for (auto& owned : bodies) {
+    BodyProxy& b = *owned;
+    btVector3 from, to;
+    if (!MovedFast(b, from, to)) continue;
+    btSphereShape sphere(b.body->getCcdMotionThreshold());
+    TriggerSweep sweep(*this, b);
+    world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                          btTransform(btQuaternion::getIdentity(), to), sweep);
+    ColliderProxy& self = *b.parts.front();
+    for (ColliderProxy* trigger : sweep.found) {
+      events.ObserveTrigger(self.id, self.collider, trigger->id, trigger->collider);
+    }
+  }
 }
 
 // --- The system ------------------------------------------------------------------------------

@@ -106,6 +106,51 @@ TEST_F(ContactEventsTest, AFallingBodyTellsBothSidesOfItsFirstContactOnly) {
   EXPECT_LT(boxEvents->lastCollision.relativeVelocity.y, -4.0f);
 }
 
+// A projectile far faster than its own size per step: 0.1 m across, 4 m per step.
+TEST_F(ContactEventsTest, AFastBodyEntersAndLeavesAThinTriggerItCrossesWithinOneStep) {
+  GameObject* zone = Box("Zone", Vec3(0), Vec3(0.1f, 2, 2), true);
+  Record(zone);
+  GameObject* wall = Box("Wall", Vec3(9, 0, 0), Vec3(0.1f, 2, 2));
+  Record(wall);
+  GameObject* bolt = Make("Bolt", Vec3(-2.5f, 0, 0), [](GameObject& go) {
+    go.AddComponent<SphereCollider>()->radius = 0.05f;
+    auto* body = go.AddComponent<Rigidbody>();
+    body->mass = 0.1f;
+    body->useGravity = false;
+  });
+  Record(bolt);
+  bolt->GetComponent<Rigidbody>()->SetVelocity(Vec3(200, 0, 0));
+  Step(1);
+  // -2.5 to 1.5 in the step: never overlapping the zone at a step's end.
+  ASSERT_GT(bolt->transform.Position().x, 1.0f);
+  EXPECT_EQ(Count("Zone:TriggerEnter:Bolt"), 1);
+  EXPECT_EQ(Count("Bolt:TriggerEnter:Zone"), 1);
+  EXPECT_EQ(Count("Zone:TriggerExit:Bolt"), 0);
+  Step(1);
+  EXPECT_EQ(Count("Zone:TriggerExit:Bolt"), 1);
+  EXPECT_EQ(Count("Bolt:TriggerExit:Zone"), 1);
+  // On to the wall, which it meets instead of passing through at that speed.
+  Step(20);
+  EXPECT_LT(bolt->transform.Position().x, 9.0f);
+  EXPECT_EQ(Count("Wall:CollisionEnter:Bolt"), 1);
+  EXPECT_EQ(Count("Zone:TriggerEnter:Bolt"), 1);
+}
+
+// The sweep follows the path, not the box round it: a trigger beside the path stays silent.
+TEST_F(ContactEventsTest, AFastBodyPassingBesideATriggerTouchesNothing) {
+  GameObject* zone = Box("Zone", Vec3(1, 0, -1), Vec3(0.2f), true);
+  Record(zone);
+  GameObject* bolt = Make("Bolt", Vec3(-2, 0, -2), [](GameObject& go) {
+    go.AddComponent<SphereCollider>()->radius = 0.05f;
+    go.AddComponent<Rigidbody>()->useGravity = false;
+  });
+  Record(bolt);
+  bolt->GetComponent<Rigidbody>()->SetVelocity(Vec3(150, 0, 150));  // (-2, -2) to (1, 1) a step
+  Step(3);
+  EXPECT_GT(bolt->transform.Position().x, 5.0f);
+  EXPECT_TRUE(journal.empty());
+}
+
 // A handler that destroys what it touches, and deactivates itself.
 class Vanisher : public Behaviour {
  public:
