@@ -7,6 +7,7 @@
 #include "game/core/SaveLoadG.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
+#include "game/fixtures/Battery.h"
 #include "game/fixtures/CODE.h"
 #include "game/fixtures/Door.h"
 #include "game/fixtures/DoorCode.h"
@@ -15,6 +16,12 @@
 #include "game/fixtures/DoorReshetka.h"
 #include "game/fixtures/DoorSafe.h"
 #include "game/fixtures/DoorV2.h"
+#include "game/fixtures/IcoShoot.h"
+#include "game/fixtures/PartPistol.h"
+#include "game/fixtures/Pistol.h"
+#include "game/fixtures/ShootBool.h"
+#include "game/fixtures/StunBolt.h"
+#include "game/fixtures/warbench.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
@@ -83,6 +90,14 @@ void RegisterGameTypes() {
   r.Add<DoorGame2>("DoorGame2");
   r.Add<DoorPistol>("DoorPistol");
   r.Add<CODE>("CODE");
+  // The workbench and the stun gun
+  r.Add<PartPistol>("PartPistol");
+  r.Add<warbench>("warbench");
+  r.Add<Pistol>("Pistol");
+  r.Add<Battery>("Battery");
+  r.Add<IcoShoot>("IcoShoot");
+  r.Add<ShootBool>("ShootBool");
+  r.Add<StunBolt>("StunBolt");
   // First-person movement and touch look
   r.Add<FirstPersonController>("FirstPersonController");
   r.Add<FixedTouchField>("FixedTouchField");

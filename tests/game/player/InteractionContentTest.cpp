@@ -175,8 +175,7 @@ TEST_F(InteractionContentTest, TheInterfacePiecesHoldWhatTheirBehavioursLookUp) 
   EXPECT_NE(Named("CanvasBlack"), nullptr) << "the level opens with the bars";
 }
 
-// Every item the hand can hold lies in the level once; every one but the stun gun (whose own
-// behaviour comes with the workbench) carries its pick-up.
+// Every item the hand can hold lies in the level once and carries its pick-up.
 TEST_F(InteractionContentTest, EveryHeldItemLiesInTheLevelWithItsPickUp) {
   const std::map<std::string, std::string> pickUpOf = {
       {"gm_KeyDark", "KeyDark"},
@@ -199,7 +198,7 @@ TEST_F(InteractionContentTest, EveryHeldItemLiesInTheLevelWithItsPickUp) {
       {"gm_wheel1", "wheel1"},
       {"gm_wheel2", "wheel2"},
       {"gm_jerrycan", "jerrycan"},
-      {"gm_Pistol", ""},
+      {"gm_Pistol", "Pistol"},
   };
   std::vector<GameObject*> all = W().AllObjects();
   for (const HeldItem& row : HeldItems()) {
@@ -213,12 +212,8 @@ TEST_F(InteractionContentTest, EveryHeldItemLiesInTheLevelWithItsPickUp) {
     EXPECT_FALSE(item->IsStatic());
     const std::string& type = pickUpOf.at(row.worldObject);
     auto* pickUp = item->GetComponent<PickUp>();
-    if (type.empty()) {
-      EXPECT_EQ(pickUp, nullptr);
-    } else {
-      ASSERT_NE(pickUp, nullptr);
-      EXPECT_EQ(pickUp->TypeName(), type);
-    }
+    ASSERT_NE(pickUp, nullptr);
+    EXPECT_EQ(pickUp->TypeName(), type);
   }
 }
 

@@ -34,7 +34,7 @@ class InteractionTest : public ::testing::Test {
     for (int i = 0; i < VariblesGlobalText::kSlotCount; ++i) {
       VariblesGlobalText::Slot(i) = VariblesGlobalText::SlotName(i);
     }
-    ASSERT_TRUE(w->LoadSceneNow("hands"));
+    ASSERT_TRUE(w->LoadSceneNow(SceneName()));
     Frames(1);
   }
 
@@ -44,6 +44,9 @@ class InteractionTest : public ::testing::Test {
     VariblesGlobal::ResetToProgramStart();
     for (int i = 0; i < VariblesGlobalText::kSlotCount; ++i) VariblesGlobalText::Slot(i).clear();
   }
+
+  // The fixture's scene: "hands" (every pick-up) or "gun" (the workbench and the stun gun).
+  virtual const char* SceneName() const { return "hands"; }
 
   void Frames(int n) { w.Run(n, kDt); }
 
