@@ -7,8 +7,10 @@
 #include "game/core/SaveLoadG.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
+#include "game/fixtures/ActionCar.h"
 #include "game/fixtures/Battery.h"
 #include "game/fixtures/CODE.h"
+#include "game/fixtures/CameraFinish.h"
 #include "game/fixtures/Door.h"
 #include "game/fixtures/DoorCode.h"
 #include "game/fixtures/DoorGame2.h"
@@ -21,7 +23,10 @@
 #include "game/fixtures/Pistol.h"
 #include "game/fixtures/ShootBool.h"
 #include "game/fixtures/StunBolt.h"
+#include "game/fixtures/bmwx5.h"
 #include "game/fixtures/warbench.h"
+#include "game/menus/RadioAchiv.h"
+#include "game/outdoor/trigger.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
@@ -98,6 +103,13 @@ void RegisterGameTypes() {
   r.Add<IcoShoot>("IcoShoot");
   r.Add<ShootBool>("ShootBool");
   r.Add<StunBolt>("StunBolt");
+  // The car escape and its ending
+  r.Add<ActionCar>("ActionCar");
+  r.Add<CameraFinish>("CameraFinish");
+  r.Add<bmwx5>("bmwx5");
+  r.Add<trigger>("trigger");
+  // The radio
+  r.Add<RadioAchiv>("RadioAchiv");
   // First-person movement and touch look
   r.Add<FirstPersonController>("FirstPersonController");
   r.Add<FixedTouchField>("FixedTouchField");
