@@ -12,7 +12,16 @@ float TapTarget::DistanceToPlayer() const {
   return engine::Distance(player->transform.Position(), GetTransform().Position());
 }
 
-void TapTarget::MarkPress() { clickTime = Clock(); }
+void TapTarget::MarkPress() {
+  clickTime = Clock();
+  pressAccepted = true;
+}
+
+bool TapTarget::TakeAcceptedPress() {
+  bool accepted = pressAccepted;
+  pressAccepted = false;
+  return accepted;
+}
 
 bool TapTarget::ReleaseInTime() const {
   // The clock is a float: a hair of tolerance keeps a release exactly 0.3 s later from failing
@@ -21,11 +30,12 @@ bool TapTarget::ReleaseInTime() const {
 }
 
 void TapTarget::OnMouseDown() {
+  pressAccepted = false;
   if (WithinReach() && AcceptPress()) MarkPress();
 }
 
 void TapTarget::OnMouseUp() {
-  if (ReleaseInTime() && WithinReach() && AcceptRelease()) OnTap();
+  if (TakeAcceptedPress() && ReleaseInTime() && WithinReach() && AcceptRelease()) OnTap();
 }
 
 }  // namespace game

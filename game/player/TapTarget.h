@@ -2,7 +2,9 @@
 // The tap protocol every tappable object of the game follows. A press within the object's
 // reach stores the game clock in `clickTime` (if the object accepts it: a tool in hand, say);
 // a release at most 0.3 s later, still within reach, performs the object's action. A press
-// held longer is a look gesture and does nothing.
+// held longer is a look gesture and does nothing. A release acts only on a press this object
+// accepted (a refused press, or none, leaves nothing to release: the game clock and `clickTime`
+// both start at 0, so the time test alone would let a bare release act in the first 0.3 s).
 //
 // A tappable behaviour derives from TapTarget and states only its reach, its extra tests and
 // its action:
@@ -43,9 +45,14 @@ class TapTarget : public engine::Behaviour {
   bool WithinReach() const { return DistanceToPlayer() <= Reach(); }
   // Stores the game clock as the accepted press.
   void MarkPress();
+  // Whether the press this release ends was accepted; the press is used up either way.
+  bool TakeAcceptedPress();
   // The release comes at most 0.3 s after the accepted press.
   bool ReleaseInTime() const;
   float Clock() const { return GetWorld().time.time(); }
+
+ private:
+  bool pressAccepted = false;
 };
 
 }  // namespace game
