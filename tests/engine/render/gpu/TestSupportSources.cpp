@@ -2,3 +2,4 @@
 // tests/support, compiled in here for this program.
 #include "tests/support/Probes.cpp"
 #include "tests/support/TestWorld.cpp"
+#include "tests/support/ScriptPlay.cpp"
