@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/InputScriptCommands.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/nav/NavScriptCommands.h"
@@ -41,6 +42,7 @@ void InstallEngineSystems(World& world) {
 void RegisterEngineScriptCommands() {
   RegisterCoreScriptCommands();
   RegisterUiScriptCommands();
+  RegisterInputScriptCommands();
   RegisterAudioScriptFunctions();
   RegisterAnimationScriptFunctions();
   RegisterNavScriptCommands();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace engine {
 
@@ -11,9 +12,10 @@ struct State {
   std::vector<Touch> touches;
   std::vector<PointerEvent> queued;
   std::vector<PointerEvent> frame;
-  std::array<bool, size_t(Key::Count)> keys{};
-  std::array<bool, size_t(Key::Count)> keysDown{};
-  std::array<bool, size_t(Key::Count)> keysPressedSinceFrame{};
+  using KeySet = std::array<bool, size_t(Key::Count)>;
+  KeySet keys{};  // held now
+  KeySet keysDown{}, keysUp{};  // this frame's presses and releases
+  KeySet keysPressedSinceFrame{}, keysReleasedSinceFrame{};
   Vec2 mouse{0};
   bool mouseHeld = false, mouseDown = false, mouseUp = false;
   bool mouseDownQueued = false, mouseUpQueued = false;
@@ -27,7 +29,20 @@ State& S() {
   return s;
 }
 
+constexpr const char* kKeyNames[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape",
+                                     "F11", "LeftShift", "LeftControl", "C", "E", "Q", "Enter"};
+static_assert(std::size(kKeyNames) == size_t(Key::Count), "a name for every key");
+
 }  // namespace
+
+const char* KeyName(Key key) { return size_t(key) < size_t(Key::Count) ? kKeyNames[size_t(key)] : "?"; }
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (size_t k = 0; k < size_t(Key::Count); ++k) {
+    if (name == kKeyNames[k]) return Key(k);
+  }
+  return std::nullopt;
+}
 
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 int Input::TouchCount() { return int(S().touches.size()); }
@@ -36,11 +51,12 @@ Touch Input::GetTouch(int index) {
   return index >= 0 && index < int(t.size()) ? t[index] : Touch{};
 }
 Vec2 Input::MousePosition() { return S().mouse; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
+bool Input::GetMouseButton(int button) { return button == 0 && (S().mouseHeld || S().mouseDown); }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().mouseDown; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
-bool Input::GetKey(Key key) { return S().keys[size_t(key)]; }
+bool Input::GetKey(Key key) { return S().keys[size_t(key)] || S().keysDown[size_t(key)]; }
 bool Input::GetKeyDown(Key key) { return S().keysDown[size_t(key)]; }
+bool Input::GetKeyUp(Key key) { return S().keysUp[size_t(key)]; }
 const std::vector<PointerEvent>& Input::FrameEvents() { return S().frame; }
 
 std::optional<Vec2> Input::ScriptedJoystick() { return S().scriptedJoystick; }
@@ -56,8 +72,10 @@ void Input::PointerUp(int id, const Vec2& p) { S().queued.push_back({PointerEven
 
 void Input::SetKey(Key key, bool down) {
   State& s = S();
-  if (down && !s.keys[size_t(key)]) s.keysPressedSinceFrame[size_t(key)] = true;
-  s.keys[size_t(key)] = down;
+  bool& held = s.keys[size_t(key)];
+  if (down && !held) s.keysPressedSinceFrame[size_t(key)] = true;
+  if (!down && held) s.keysReleasedSinceFrame[size_t(key)] = true;
+  held = down;
 }
 
 void Input::BeginFrame() {
@@ -112,7 +130,9 @@ void Input::BeginFrame() {
     if (e.pointerId == 0) s.mouse = e.position;
   }
   s.keysDown = s.keysPressedSinceFrame;
+  s.keysUp = s.keysReleasedSinceFrame;
   s.keysPressedSinceFrame = {};
+  s.keysReleasedSinceFrame = {};
   s.extraLook = s.extraLookQueued;
   s.extraLookQueued = Vec2(0);
 }

@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -23,6 +24,11 @@ enum class Key {
   Count
 };
 
+// "W", "Up", "Space", "Escape", "F11", "LeftShift", ... as the enum spells them.
+const char* KeyName(Key key);
+// The key of that name; none for an unknown name.
+std::optional<Key> KeyFromName(std::string_view name);
+
 // A press, move or release of one pointer, in the order they happened.
 struct PointerEvent {
   enum class Type { Down, Move, Up } type = Type::Down;
@@ -38,11 +44,15 @@ class Input {
   // The touch at `index` in the current list (a default touch when out of range).
   static Touch GetTouch(int index);
   static Vec2 MousePosition();
-  static bool GetMouseButton(int button);      // held; 0 = left
-  static bool GetMouseButtonDown(int button);  // pressed this frame
-  static bool GetMouseButtonUp(int button);    // released this frame
-  static bool GetKey(Key key);
-  static bool GetKeyDown(Key key);
+  // Buttons and keys are read from their events, so a press and release that both fall between
+  // two frames (a quick tap, a tool's 12 ms key press) still count: that frame the button or
+  // key reads held, pressed and released.
+  static bool GetMouseButton(int button);      // held, or pressed since the last frame; 0 = left
+  static bool GetMouseButtonDown(int button);  // pressed since the last frame
+  static bool GetMouseButtonUp(int button);    // released since the last frame
+  static bool GetKey(Key key);                 // held, or pressed since the last frame
+  static bool GetKeyDown(Key key);             // pressed since the last frame
+  static bool GetKeyUp(Key key);               // released since the last frame
   // The pointer events of this frame, for the UI event system and the 3D pointer.
   static const std::vector<PointerEvent>& FrameEvents();
 
@@ -60,6 +70,7 @@ class Input {
   static void PointerDown(int pointerId, const Vec2& position);
   static void PointerMove(int pointerId, const Vec2& position);
   static void PointerUp(int pointerId, const Vec2& position);
+  // A key went down or up (repeats of a held key change nothing).
   static void SetKey(Key key, bool down);
   // Called once at the start of every frame: makes the queued events this frame's, updates
   // touch phases and the pressed/released flags.

@@ -82,11 +82,7 @@ void MouseLook::UpdateCursorLock() {
 }
 
 void MouseLook::InternalLockUpdate() {
-  // Input has no key-release flag: a release is the key seen held before and not now.
-  bool escapeHeld = engine::Input::GetKey(engine::Key::Escape);
-  bool escapeReleased = escapeWasHeld && !escapeHeld;
-  escapeWasHeld = escapeHeld;
-  if (escapeReleased) {
+  if (engine::Input::GetKeyUp(engine::Key::Escape)) {
     m_cursorIsLocked = false;
   } else if (engine::Input::GetMouseButtonUp(0)) {
     m_cursorIsLocked = true;

@@ -43,7 +43,6 @@ class MouseLook {
 
  private:
   void TurnPitch(float degrees);
-  bool escapeWasHeld = false;
 };
 
 }  // namespace game

@@ -179,6 +179,14 @@ TEST_F(MouseLookTest, TheCursorLocksOnAMouseReleaseAndFreesOnEscape) {
   EXPECT_FALSE(engine::Cursor::Locked()) << "a press alone does not lock";
   Release(at);
   EXPECT_TRUE(engine::Cursor::Locked());
+  // A quick tap of Esc, down and up between two frames, frees it too.
+  engine::Input::SetKey(engine::Key::Escape, true);
+  engine::Input::SetKey(engine::Key::Escape, false);
+  Run(1);
+  EXPECT_FALSE(engine::Cursor::Locked()) << "a tap shorter than a frame";
+  Press(at);
+  Release(at);
+  EXPECT_TRUE(engine::Cursor::Locked());
   // Switched off, the lock is given up at once and clicks no longer take it.
   Fpc().m_MouseLook.SetCursorLock(false);
   EXPECT_FALSE(engine::Cursor::Locked());

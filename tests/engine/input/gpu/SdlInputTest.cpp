@@ -161,9 +161,24 @@ TEST_F(SdlInputTest, KeysTheGameUses) {
     EXPECT_TRUE(Input::GetKey(c.key)) << int(c.key);
     EXPECT_TRUE(Input::GetKeyDown(c.key)) << int(c.key);
     HandleSdlEvent(KeyEvent(SDL_KEYUP, c.sym, c.scancode), kWindow);
+    Input::BeginFrame();
     EXPECT_FALSE(Input::GetKey(c.key)) << int(c.key);
+    EXPECT_TRUE(Input::GetKeyUp(c.key)) << int(c.key);
   }
   EXPECT_FALSE(HandleSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5), kWindow));
+}
+
+TEST_F(SdlInputTest, AKeyTappedBetweenTwoFramesIsSeen) {
+  // About 12 ms down: both events arrive before the next frame reads the input.
+  HandleSdlEvent(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), kWindow);
+  HandleSdlEvent(KeyEvent(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), kWindow);
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+  EXPECT_TRUE(Input::GetKey(Key::Escape));
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetKey(Key::Escape));
+  EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
 }
 
 TEST_F(SdlInputTest, LosingTheFocusLetsGoOfEverything) {
