@@ -51,10 +51,10 @@ Camera* Camera::Main() {
   return Drawing();
 }
 
-std::vector<Camera*> Camera::Overlays() {
+std::vector<Camera*> Camera::Overlays(const Camera* world) {
   std::vector<Camera*> out;
   for (Camera* c : EnabledCameras()) {
-    if (c->overlay) out.push_back(c);
+    if (c->overlay && (!world || c->DrawsOver(*world))) out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;

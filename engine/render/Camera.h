@@ -16,7 +16,9 @@ struct Ray {
 };
 
 // A view into the world. The enabled camera with the highest depth draws the world; an overlay
-// camera (the hand camera) draws only its culling layers over it, after clearing depth.
+// camera (the hand camera) draws only its culling layers over it, after clearing depth, as
+// long as its own depth is higher: cameras draw in depth order, so a world camera above the
+// overlay (a hiding place's own view, a catch camera) covers what it drew.
 // Screen points are in pixels with the origin at the bottom left.
 class Camera : public Component {
  public:
@@ -40,8 +42,11 @@ class Camera : public Component {
   // The first enabled camera tagged "MainCamera", else Drawing().
   static Camera* Main();
   static const std::vector<Camera*>& AllEnabled();
-  // Overlay cameras drawn after the world camera, by depth.
-  static std::vector<Camera*> Overlays();
+  // The enabled overlay cameras that draw over the world camera `world` (null: every one),
+  // by depth.
+  static std::vector<Camera*> Overlays(const Camera* world);
+  // This overlay camera draws over `world`: it is an overlay of higher depth.
+  bool DrawsOver(const Camera& world) const { return overlay && !world.overlay && depth > world.depth; }
 
   // Screen size in pixels the camera projects to (the world's screen).
   Vec2 ScreenSize() const;

@@ -39,6 +39,7 @@ void MoveScript::Update() {
   FirstPersonController* fpc = controller.Get();
   if (!fpc) return;
   const bool hidden = VariblesGlobal::PlayerHide != 0;
+  ShowWalkControls(!hidden);
 
   // Walk: the joystick, held at zero while hiding.
   engine::Vec2 walk(0);
@@ -61,6 +62,14 @@ void MoveScript::Update() {
   jumpWasHeld = held;
   bool recentTap = now - jumpPressedAt < kShortestJumpPress;
   fpc->JumpAxis = !hidden && (held || recentTap);
+}
+
+void MoveScript::ShowWalkControls(bool shown) {
+  // Only on a change, so whatever else shows or hides them in between keeps its say.
+  if (shown == walkControlsShown) return;
+  walkControlsShown = shown;
+  if (engine::GameObject* go = MoveJoystick.Get()) go->SetActive(shown);
+  if (engine::GameObject* go = JumpButton.Get()) go->SetActive(shown);
 }
 
 bool MoveScript::JumpHeld() const {

@@ -2,7 +2,8 @@
 // Binds the on-screen controls to the first-person controller on the same object, every frame:
 // the joystick "Fixed Joystick" walks (nothing while the player hides), the look area
 // "TouchField" (plus a gamepad's right stick) looks, the button "JumpButton" or the Space key
-// jumps (not while hiding).
+// jumps (not while hiding). While the player hides (in a cabinet, or caught) the joystick and
+// the jump button are taken off the screen, since they could do nothing.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -33,9 +34,12 @@ class MoveScript : public engine::Behaviour {
 
  private:
   bool JumpHeld() const;
+  // Shows or hides the joystick and the jump button when hiding begins or ends.
+  void ShowWalkControls(bool shown);
 
   engine::Ref<FirstPersonController> controller;
   bool jumpWasHeld = false;
+  bool walkControlsShown = true;
   double jumpPressedAt = -1e9;
 };
 

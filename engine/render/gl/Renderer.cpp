@@ -100,7 +100,7 @@ void Renderer::Draw(World& w, int width, int height) {
   if (camera) m.world.Draw(w, *camera, camera->CullingMask(), m.lighting, aspect, viewport, time, worldStats);
   m.overlays.clear();
   for (Camera* c : Camera::AllEnabled()) {
-    if (c->overlay && SameWorld(c, w)) m.overlays.push_back(c);
+    if (c->overlay && SameWorld(c, w) && (!camera || c->DrawsOver(*camera))) m.overlays.push_back(c);
   }
   std::stable_sort(m.overlays.begin(), m.overlays.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (Camera* overlay : m.overlays) {

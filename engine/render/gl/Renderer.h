@@ -1,7 +1,7 @@
 #pragma once
 // Draws a world into the current OpenGL framebuffer: the enabled world camera with the
-// highest depth (its culling layers), then each overlay camera by depth over it (depth
-// cleared, only its layers: the hand camera), then the interface. Needs the GL context of
+// highest depth (its culling layers), then each overlay camera of higher depth by depth over
+// it (depth cleared, only its layers: the hand camera), then the interface. Needs the GL context of
 // the window current for its whole life. Behaviours never see GL: everything here is
 // owned by the renderer and freed with it.
 #include "engine/render/gl/PngFile.h"

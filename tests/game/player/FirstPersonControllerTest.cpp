@@ -235,9 +235,15 @@ TEST_F(FirstPersonControllerTest, HidingHoldsTheWalkAndTheJumpButNotTheLook) {
   EXPECT_EQ(Fpc().RunAxis, Vec2(0));
   EXPECT_LT(glm::length(Player().transform.Position() - from), 1e-3f);
   EXPECT_NEAR(Yaw(), 10.0f, 1e-3f);
-  // Out of hiding the same stick walks again.
+  // Controls that can do nothing leave the screen; the look area stays.
+  EXPECT_FALSE(Object("Fixed Joystick").ActiveInHierarchy());
+  EXPECT_FALSE(Object("JumpButton").ActiveInHierarchy());
+  EXPECT_TRUE(Object("TouchField").ActiveInHierarchy());
+  // Out of hiding the same stick walks again, and the controls are back.
   VariblesGlobal::PlayerHide = 0;
   Run(30);
+  EXPECT_TRUE(Object("Fixed Joystick").ActiveInHierarchy());
+  EXPECT_TRUE(Object("JumpButton").ActiveInHierarchy());
   StickOff();
   EXPECT_GT(glm::length(Player().transform.Position() - from), 1.0f);
 }

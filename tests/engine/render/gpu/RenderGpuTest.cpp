@@ -76,6 +76,16 @@ TEST_F(SceneDrawing, TheOverlayCameraDrawsTheHandLayerOnTop) {
   EXPECT_GT(p[0], 150) << Describe(p);
   EXPECT_GT(p[1], 150) << Describe(p);
   EXPECT_LT(p[2], 80) << Describe(p);
+  // A world camera of higher depth in the same place (a hiding place's own view) covers the
+  // hand camera: only the world shows, the box in front.
+  GameObject* cabinet = w->CreateObject("CabinetCamera");
+  cabinet->transform.SetPosition(w->Find("Main Camera")->transform.Position());
+  auto* cabinetCamera = cabinet->AddComponent<Camera>();
+  cabinetCamera->fieldOfView = 50;
+  cabinetCamera->depth = 10;
+  gl::RgbImage covered = Shoot(w);
+  EXPECT_TRUE(Reddish(PixelAt(covered, w.World(), hand))) << Describe(PixelAt(covered, w.World(), hand));
+  cabinetCamera->SetEnabled(false);
   // Without the hand camera the world camera does not draw that layer: the box is in front.
   w->Find("HandCamera")->GetComponent<Camera>()->SetEnabled(false);
   gl::RgbImage without = Shoot(w);
