@@ -211,14 +211,47 @@ const std::map<std::string, Shape>& Shapes() {
   return shapes;
 }
 
+// Frames: coverage from a point of the stretched square, -1..1 on both axes.
+using FrameShape = std::function<float(Vec2 p)>;
+
+float SmoothStep(float from, float to, float x) {
+  float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+const std::map<std::string, FrameShape>& FrameShapes() {
+  static const std::map<std::string, FrameShape> shapes = {
+      // Clear within about 40% of the way to the edges, full just beyond the corners.
+      {"frame:vignette", [](Vec2 p) { return SmoothStep(0.4f, 1.45f, glm::length(p)); }},
+  };
+  return shapes;
+}
+
+bool Rasterize(int size, std::vector<uint8_t>& coverage, const std::function<float(Vec2, float)>& shape) {
+  if (size < 1 || size > 2048) return false;
+  coverage.resize(size_t(size) * size_t(size));
+  const float pixel = 2.0f / float(size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      Vec2 p(-1.0f + (float(x) + 0.5f) * pixel, 1.0f - (float(y) + 0.5f) * pixel);
+      float c = shape(p, pixel);
+      coverage[size_t(y) * size + x] = uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+    }
+  }
+  return true;
+}
+
+template <class Map>
+std::vector<std::string> NamesOf(const Map& shapes) {
+  std::vector<std::string> n;
+  for (auto& [name, shape] : shapes) n.push_back(name);
+  return n;
+}
+
 }  // namespace
 
 const std::vector<std::string>& IconNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n;
-    for (auto& [name, shape] : Shapes()) n.push_back(name);
-    return n;
-  }();
+  static const std::vector<std::string> names = NamesOf(Shapes());
   return names;
 }
 
@@ -227,17 +260,22 @@ bool IsIconName(const std::string& name) { return Shapes().count(name) > 0; }
 bool RasterizeIcon(const std::string& name, int size, std::vector<uint8_t>& coverage) {
   coverage.clear();
   auto it = Shapes().find(name);
-  if (it == Shapes().end() || size < 1 || size > 2048) return false;
-  coverage.resize(size_t(size) * size_t(size));
-  const float pixel = 2.0f / float(size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      Vec2 p(-1.0f + (float(x) + 0.5f) * pixel, 1.0f - (float(y) + 0.5f) * pixel);
-      float c = it->second(p, pixel);
-      coverage[size_t(y) * size + x] = uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
-    }
-  }
-  return true;
+  return it != Shapes().end() && Rasterize(size, coverage, it->second);
+}
+
+const std::vector<std::string>& FrameNames() {
+  static const std::vector<std::string> names = NamesOf(FrameShapes());
+  return names;
+}
+
+bool IsFrameName(const std::string& name) { return FrameShapes().count(name) > 0; }
+
+bool RasterizeFrame(const std::string& name, int size, std::vector<uint8_t>& coverage) {
+  coverage.clear();
+  auto it = FrameShapes().find(name);
+  if (it == FrameShapes().end()) return false;
+  const FrameShape& shape = it->second;
+  return Rasterize(size, coverage, [&shape](Vec2 p, float) { return shape(p); });
 }
 
 }  // namespace engine

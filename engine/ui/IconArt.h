@@ -16,4 +16,11 @@ bool IsIconName(const std::string& name);
 // top. False (and `coverage` empty) for an unknown name or a size outside 1..2048.
 bool RasterizeIcon(const std::string& name, int size, std::vector<uint8_t>& coverage);
 
+// Frames are drawn the same way but fill their whole rectangle, stretched, instead of keeping
+// a square: "frame:vignette", clear in the middle and thickening smoothly towards the edges
+// and corners, with no edge of its own anywhere (overlays such as the blood after a catch).
+const std::vector<std::string>& FrameNames();
+bool IsFrameName(const std::string& name);
+bool RasterizeFrame(const std::string& name, int size, std::vector<uint8_t>& coverage);
+
 }  // namespace engine

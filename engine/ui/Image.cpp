@@ -18,6 +18,7 @@ const std::vector<std::string>& Image::KnownSprites() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n{"", "rounded", "circle"};
     for (const std::string& icon : IconNames()) n.push_back(icon);
+    for (const std::string& frame : FrameNames()) n.push_back(frame);
     return n;
   }();
   return names;

@@ -27,7 +27,8 @@ struct SpriteName {
 //                    shape in a rectangle that is not square);
 //                    an icon name such as "icon:drop" (Image::KnownSprites() lists them all);
 //                    icons are white shapes tinted by `color`, fitted into the rectangle
-//                    keeping their square shape
+//                    keeping their square shape; a frame such as "frame:vignette" is
+//                    stretched over the whole rectangle instead
 //   "cornerRadius"   reference pixels, for "rounded" (default 18)
 //   "raycastTarget"  takes presses (default true)
 class Image : public Graphic {

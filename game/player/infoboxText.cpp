@@ -21,7 +21,8 @@ void infoboxText::Start() {
 
 void infoboxText::Update() {
   TimeLeft -= GetWorld().time.deltaTime();
-  if (TimeLeft <= 0) GetWorld().Destroy(&GetGameObject());
+  const bool caught = VariblesGlobal::tCanvasBlood == 1;
+  if (TimeLeft <= 0 || caught) GetWorld().Destroy(&GetGameObject());
 }
 
 }  // namespace game

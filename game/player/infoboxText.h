@@ -1,6 +1,7 @@
 #pragma once
 // The info box panel: shows the message waiting in VariblesGlobal.infoboxText for 5 s, then
-// removes itself (see InfoBox.h for how a message gets here).
+// removes itself (see InfoBox.h for how a message gets here). A catch ends it at once: what it
+// said belongs to before the blood overlay came up.
 #include "engine/core/Behaviour.h"
 
 namespace engine {

@@ -50,7 +50,7 @@ GLuint UiPass::IconTexture(const std::string& name) {
   if (auto it = icons.find(name); it != icons.end()) return it->second.Id();
   std::vector<uint8_t> coverage;
   GlTexture t;
-  if (RasterizeIcon(name, kIconResolution, coverage)) {
+  if (RasterizeIcon(name, kIconResolution, coverage) || RasterizeFrame(name, kIconResolution, coverage)) {
     t = MakeCoverageTexture(kIconResolution, kIconResolution, coverage.data(), true);
   } else {
     Log::Once(LogLevel::Warning, "icon:" + name, "no icon named \"" + name + "\"");
@@ -134,6 +134,8 @@ int UiPass::Draw(const UiLayout& layout, int width, int height, int& drawCalls) 
         Quad(item.rect, item.color, std::max(r, 0.0f), kModeRounded, 0);
       } else if (sprite == "circle") {
         Quad(item.rect, item.color, std::min(size.x, size.y) * 0.5f, kModeRounded, 0);
+      } else if (IsFrameName(sprite)) {
+        if (GLuint tex = IconTexture(sprite)) Quad(item.rect, item.color, 0, kModeTexture, tex);
       } else if (GLuint tex = IconTexture(sprite)) {
         // Icons keep their square shape, centred in the rectangle.
         float side = std::min(size.x, size.y);

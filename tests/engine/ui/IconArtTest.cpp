@@ -66,3 +66,23 @@ TEST(IconArt, ArrowsPointTheWayTheirNamesSay) {
   // The stand arrow (right half) is wider near the top.
   EXPECT_GT(rowCoverage(stand, 18, 22, 40, 60), rowCoverage(stand, 44, 48, 40, 60) * 1.5);
 }
+
+TEST(IconArt, TheVignetteFrameIsClearInTheMiddleAndThickensSmoothlyToTheCorners) {
+  ASSERT_TRUE(IsFrameName("frame:vignette"));
+  EXPECT_FALSE(IsIconName("frame:vignette"));
+  EXPECT_TRUE(Image::KnownSprite("frame:vignette"));
+  std::vector<uint8_t> p;
+  ASSERT_TRUE(RasterizeFrame("frame:vignette", 64, p));
+  ASSERT_EQ(p.size(), 64u * 64u);
+  auto at = [&](int x, int y) { return int(p[size_t(y) * 64 + size_t(x)]); };
+  EXPECT_EQ(at(32, 32), 0);
+  EXPECT_GT(at(0, 0), 240);
+  EXPECT_GT(at(0, 32), at(16, 32));
+  // Growing from the middle outwards, never by a jump.
+  for (int x = 33; x < 64; ++x) {
+    EXPECT_GE(at(x, 32), at(x - 1, 32));
+    EXPECT_LE(at(x, 32) - at(x - 1, 32), 16) << x;
+  }
+  EXPECT_FALSE(RasterizeFrame("icon:drop", 64, p)) << "icons keep their square";
+  EXPECT_TRUE(p.empty());
+}

@@ -158,6 +158,23 @@ TEST_F(ActionIconsTest, TheInfoBoxShowsTheWaitingTextAndLivesFiveSeconds) {
   EXPECT_EQ(w->Find("infobox"), nullptr);
 }
 
+TEST_F(ActionIconsTest, ACatchEndsTheInfoBoxAtOnce) {
+  ASSERT_TRUE(ShowMessage(w.World(), "Before the catch"));
+  Frames(10);
+  ASSERT_NE(w->Find("infobox"), nullptr);
+  VariblesGlobal::tCanvasBlood = 1;  // the kick
+  Frames(1);
+  EXPECT_EQ(w->Find("infobox"), nullptr);
+  // While the blood shows no message gets on screen; after the respawn they do again.
+  ShowMessage(w.World(), "During the catch");
+  Frames(1);
+  EXPECT_EQ(w->Find("infobox"), nullptr);
+  VariblesGlobal::tCanvasBlood = 0;
+  ASSERT_TRUE(ShowMessage(w.World(), "After the respawn"));
+  Frames(10);
+  EXPECT_NE(w->Find("infobox"), nullptr);
+}
+
 class CanvasBlackTest : public InteractionTest {
  protected:
   // Loads the level again on a screen of that height (the bars read it at their start).
