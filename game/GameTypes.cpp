@@ -4,6 +4,7 @@
 #include "game/adversaries/HumanMa.h"
 #include "game/core/ChangeLanguage.h"
 #include "game/core/GameLoad.h"
+#include "game/core/LanguageLabel.h"
 #include "game/core/SaveLoadG.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
@@ -85,6 +86,7 @@ void RegisterGameTypes() {
   r.Add<GameLoad>("GameLoad");
   r.Add<VariblesGlobalText>("VariblesGlobalText");
   r.Add<ChangeLanguage>("ChangeLanguage");
+  r.Add<LanguageLabel>("LanguageLabel");
   r.Add<SaveLoadG>("SaveLoadG");
   // Doors and the code lock
   r.Add<Door>("Door");

@@ -53,6 +53,11 @@ int VariblesGlobalText::SlotIndex(std::string_view name) {
 
 void VariblesGlobalText::Awake() { Fill(); }
 
+std::string VariblesGlobalText::CurrentLanguage() {
+  return VariblesGlobal::SelectLanguage.empty() ? engine::AppServices::SystemLanguage()
+                                                : VariblesGlobal::SelectLanguage;
+}
+
 void VariblesGlobalText::Fill() {
   engine::Content* content = GetWorld().GetContent();
 
@@ -66,8 +71,7 @@ void VariblesGlobalText::Fill() {
     ApplyLanguageFile(*content, "English");
   }
 
-  SelectLanguage = VariblesGlobal::SelectLanguage.empty() ? engine::AppServices::SystemLanguage()
-                                                          : VariblesGlobal::SelectLanguage;
+  SelectLanguage = CurrentLanguage();
   if (!content) return;
   for (const char* language : kTranslatedLanguages) {
     if (SelectLanguage == language) {

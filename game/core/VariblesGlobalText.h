@@ -109,6 +109,9 @@ class VariblesGlobalText : public engine::Behaviour {
   // (English, French, ...) keeps English throughout.
   void Fill();
 
+  // The language a fill uses now: VariblesGlobal::SelectLanguage when set, else the device's.
+  static std::string CurrentLanguage();
+
   // "Text1".."Text61", "NO_translate1", "NO_translate2" for slot index 0..62.
   static std::string SlotName(int index);
   // The slot's index, or -1 for a name that is not a slot.

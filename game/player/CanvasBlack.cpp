@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/core/SceneLookup.h"
+#include "game/core/VariblesGlobal.h"
 
 #include <cmath>
 #include <string>
@@ -22,6 +23,10 @@ void CanvasBlack::Bind(engine::TypeBuilder<CanvasBlack>& t) {
 void CanvasBlack::Start() { Speed = float(GetWorld().screen.height / kScreenFractions); }
 
 void CanvasBlack::Update() {
+  if (VariblesGlobal::tCanvasBlood == 1) {
+    EndOpening();
+    return;
+  }
   float dt = GetWorld().time.deltaTime();
   TimeChapter -= dt;
   if (TimeChapter <= 0 && !StateChapter) ShowChapterTitle();
@@ -41,11 +46,21 @@ void CanvasBlack::Update() {
 void CanvasBlack::ShowChapterTitle() {
   StateChapter = true;
   engine::World& w = GetWorld();
+  if (w.Find(kTitleName)) return;  // the other bar's title is up already
   engine::GameObject* canvas = FindObject(w, kCanvas, "CanvasBlack");
   engine::GameObject* title = w.Instantiate(kTitleResource);
   if (!title) return;
   title->SetName(kTitleName);
   if (canvas) title->transform.SetParent(&canvas->transform, false);
+}
+
+void CanvasBlack::EndOpening() {
+  engine::World& w = GetWorld();
+  if (engine::GameObject* canvas = w.Find(kCanvas)) {
+    w.Destroy(canvas);
+  } else {
+    w.Destroy(&GetGameObject());  // a bar without its canvas: at least the bar goes
+  }
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #pragma once
 // One of the two black bars that slide in at the start of a level, film-like; the chapter title
 // appears when the bar has arrived (its own y within 4 pixels of 0), at the latest after 10 s.
+// The opening shows one title: the bars arrive together, and the second finds the first's
+// title there. A catch ends the opening, bars and title, so nothing of it shows through the
+// blood overlay.
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -30,6 +33,7 @@ class CanvasBlack : public engine::Behaviour {
 
  private:
   void ShowChapterTitle();
+  void EndOpening();
 };
 
 }  // namespace game

@@ -211,20 +211,23 @@ TEST_F(CanvasBlackTest, TheBarsMoveAtAThirtiethOfTheScreenHeightPerSecond) {
   }
 }
 
-TEST_F(CanvasBlackTest, EachBarShowsTheTitleOnceWhenItArrives) {
+TEST_F(CanvasBlackTest, TheBarsShowOneTitleWhenTheyArrive) {
   EXPECT_EQ(Titles(), 0);
   // 150 reference pixels at 36 per second: a little over 4 s.
   w.RunSeconds(4.0f, kDt);
   EXPECT_EQ(Titles(), 0);
   w.RunSeconds(0.3f, kDt);
-  EXPECT_EQ(Titles(), 2) << "one per bar";
+  // Both bars arrive in the same frame; the title is made once.
+  EXPECT_EQ(Titles(), 1);
+  EXPECT_EQ(Created("UI/Chapter1"), 1);
   EXPECT_TRUE(Bar("BarTop").StateChapter);
+  EXPECT_TRUE(Bar("BarBottom").StateChapter);
   EXPECT_LE(std::abs(Obj("BarTop")->transform.LocalPosition().y), 4.0f);
   EXPECT_LE(std::abs(Obj("BarBottom")->transform.LocalPosition().y), 4.0f);
   engine::GameObject* title = w->Find("Chapter1");
   EXPECT_EQ(title->transform.Parent(), &Obj("CanvasBlack")->transform);
   w.RunSeconds(7.0f, kDt);
-  EXPECT_EQ(Titles(), 2);
+  EXPECT_EQ(Titles(), 1);
 }
 
 TEST_F(CanvasBlackTest, ABarThatHasNotArrivedShowsTheTitleAfterTenSeconds) {
@@ -237,7 +240,17 @@ TEST_F(CanvasBlackTest, ABarThatHasNotArrivedShowsTheTitleAfterTenSeconds) {
   w.RunSeconds(9.9f, kDt);
   EXPECT_EQ(Titles(), 0);
   w.RunSeconds(0.2f, kDt);
-  EXPECT_EQ(Titles(), 2);
+  EXPECT_EQ(Titles(), 1);
+}
+
+TEST_F(CanvasBlackTest, ACatchEndsTheOpeningBarsAndTitle) {
+  w.RunSeconds(4.5f, kDt);
+  ASSERT_EQ(Titles(), 1);
+  VariblesGlobal::tCanvasBlood = 1;
+  Frames(2);
+  EXPECT_EQ(w->Find("CanvasBlack"), nullptr);
+  EXPECT_EQ(Titles(), 0);
+  VariblesGlobal::tCanvasBlood = 0;
 }
 
 }  // namespace
