@@ -64,7 +64,7 @@ bool LoadScript(Session& s) {
 
 engine::InputViewport Viewport(const engine::Window& window) {
   engine::InputViewport v;
-  SDL_GetWindowSize(window.Handle(), &v.windowWidth, &v.windowHeight);
+  window.Size(v.windowWidth, v.windowHeight);
   window.DrawableSize(v.pixelWidth, v.pixelHeight);
   return v;
 }
@@ -147,7 +147,8 @@ void ReleaseCursor(Session& s) {
 
 void SaveSettings(Session& s) {
   if (!s.dataFolder) return;
-  s.settings.fullscreen = s.window.Fullscreen();
+  // Only a full screen that took effect: one asked for in vain would crop the next start.
+  s.settings.fullscreen = s.window.FullscreenInEffect();
   s.window.RestoredSize(s.settings.width, s.settings.height);
   if (std::string e = s.settings.Save(*s.dataFolder); !e.empty()) engine::Log::Warning("desktop settings: " + e);
 }

@@ -20,6 +20,8 @@ if(PANSELHILL_DESKTOP)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   find_package(PNG REQUIRED)
+  # The window's real size and whether a window manager runs, where SDL cannot tell (X11).
+  find_package(X11 REQUIRED)
 endif()
 
 find_package(GTest)

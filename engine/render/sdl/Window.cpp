@@ -1,11 +1,13 @@
 #include "engine/render/sdl/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/sdl/WindowSystem.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -69,6 +71,13 @@ bool Window::Open(const Options& o, std::string& error) {
 
 void Window::SetFullscreen(bool on) {
   if (!window || on == fullscreen) return;
+  if (on && !WindowManagerCanFullscreen(window)) {
+    // SDL would report the screen's size while the window keeps its own: the game would draw
+    // for a picture larger than the window.
+    Log::Once(LogLevel::Warning, "fullscreen:no-window-manager",
+              "full screen needs a window manager, and none runs here: the game stays in its window");
+    return;
+  }
   if (!on) fullscreen = false;
   if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("fullscreen: ") + SDL_GetError());
@@ -90,9 +99,34 @@ void Window::SetVSync(bool on) {
   }
 }
 
+bool Window::FullscreenInEffect() const {
+  if (!window || !fullscreen) return false;
+  int w = 0, h = 0;
+  if (!RealWindowSize(window, w, h)) return true;  // nothing to check against: SDL's word
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &display) != 0) return true;
+  return w >= display.w && h >= display.h;
+}
+
+void Window::Size(int& w, int& h) const {
+  w = h = 0;
+  if (!window) return;
+  if (!RealWindowSize(window, w, h)) SDL_GetWindowSize(window, &w, &h);
+}
+
 void Window::DrawableSize(int& w, int& h) const {
   w = h = 0;
-  if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+  if (window) {
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    // SDL's sizes can be ones the window never took; keep its pixels-per-unit, on the real size.
+    int claimedW = 0, claimedH = 0, realW = 0, realH = 0;
+    SDL_GetWindowSize(window, &claimedW, &claimedH);
+    if (RealWindowSize(window, realW, realH) && claimedW > 0 && claimedH > 0 &&
+        (realW != claimedW || realH != claimedH)) {
+      w = int(int64_t(w) * realW / claimedW);
+      h = int(int64_t(h) * realH / claimedH);
+    }
+  }
   w = std::max(w, 1);
   h = std::max(h, 1);
 }
@@ -111,7 +145,7 @@ void Window::NoteResize() {
 
 void Window::ToDrawable(float x, float y, float& outX, float& outY) const {
   int ww = 1, wh = 1, dw = 1, dh = 1;
-  if (window) SDL_GetWindowSize(window, &ww, &wh);
+  Size(ww, wh);
   DrawableSize(dw, dh);
   float sx = float(dw) / float(std::max(ww, 1)), sy = float(dh) / float(std::max(wh, 1));
   outX = x * sx;
@@ -120,6 +154,10 @@ void Window::ToDrawable(float x, float y, float& outX, float& outY) const {
 
 void Window::Swap() {
   if (window) SDL_GL_SwapWindow(window);
+}
+
+void Window::MakeCurrent() {
+  if (window && context) SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
 }
 
 }  // namespace engine

@@ -30,20 +30,30 @@ class Window {
   bool Open(const Options& options, std::string& error);
   bool IsOpen() const { return window != nullptr; }
 
+  // Asks for full screen or a window. Without a window manager that could do it (X11 with
+  // none running) full screen is refused with a note in the log and the window stays as it is.
   void SetFullscreen(bool on);
+  // Full screen was asked for (and not refused).
   bool Fullscreen() const { return fullscreen; }
+  // Full screen has taken effect: asked for, and the window really covers its display.
+  bool FullscreenInEffect() const;
   // Vertical sync: adaptive when the driver offers it, else plain; ignored when unsupported.
   void SetVSync(bool on);
   bool VSync() const { return vsync; }
 
-  // Pixels to draw into (can differ from the window size on high-density screens).
+  // Pixels to draw into (can differ from the window size on high-density screens), from the
+  // size the window really has.
   void DrawableSize(int& width, int& height) const;
+  // The window's size in window coordinates, as it really is.
+  void Size(int& width, int& height) const;
   // The window's size when not fullscreen, for the settings file.
   void RestoredSize(int& width, int& height) const;
   // Window coordinates (top left origin) to drawable pixels with the origin bottom left.
   void ToDrawable(float x, float y, float& outX, float& outY) const;
 
   void Swap();
+  // Makes this window's GL context current again (after another window's was).
+  void MakeCurrent();
   SDL_Window* Handle() const { return window; }
   // Call after a window event that may change the size (keeps RestoredSize right).
   void NoteResize();

@@ -1,11 +1,14 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/core/EventLog.h"
+#include "engine/render/DesktopSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/gpu/GpuTestSupport.h"
+
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -274,4 +277,23 @@ TEST_F(GpuTest, TheDesktopGameWritesAScreenshotAfterNFrames) {
   EXPECT_TRUE(Reddish(image.At(180, 150))) << Describe(image.At(180, 150));
   // The window's size is remembered in the desktop settings, apart from the game's preferences.
   EXPECT_TRUE(std::filesystem::exists(temp.Path() / "data" / "desktop.json"));
+
+  // Asked for full screen: the picture has the size the window really got, and the settings
+  // remember full screen only when it took effect (never without a window manager).
+  std::string full = (temp.Path() / "full.png").string();
+  std::string again = offscreen + "ASAN_OPTIONS=detect_leaks=0 '" + exe.string() + "' --content '" +
+                      FixtureContent("render").string() + "' --scene fixture --data-dir '" +
+                      (temp.Path() / "data").string() + "' --size 400x300 --fullscreen --frames 3 --screenshot '" +
+                      full + "' > '" + (temp.Path() / "out.txt").string() + "' 2>&1";
+  ASSERT_EQ(std::system(again.c_str()), 0) << again;
+  ASSERT_TRUE(gl::ReadPng(full, image, error)) << error;
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetDisplayBounds(0, &screen);
+  bool coveredTheDisplay = image.width == screen.w && image.height == screen.h;
+  if (!coveredTheDisplay) {
+    EXPECT_EQ(image.width, 400);
+    EXPECT_EQ(image.height, 300);
+  }
+  engine::DesktopSettings saved = engine::DesktopSettings::Load(temp.Path() / "data");
+  EXPECT_EQ(saved.fullscreen, coveredTheDisplay);
 }
