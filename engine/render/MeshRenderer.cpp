@@ -36,7 +36,7 @@ bool MeshRenderer::KnownPattern(const std::string& name) {
 }
 
 bool MeshRenderer::KnownMesh(const std::string& name) {
-  return name == "box" || name == "sphere" || name == "capsule" || name == "cylinder" ||
+  return name == "box" || name == "sphere" || name == "capsule" || name == "cylinder" || name == "cone" ||
          name == "plane" || name == "quad";
 }
 

@@ -109,6 +109,28 @@ PrimitiveMesh MakeCylinder(int segments) {
   return m;
 }
 
+// Radius 0.5 at y = -1 narrowing to a point at y = 1 (the cylinder's size), with a base.
+PrimitiveMesh MakeCone(int segments) {
+  // The side's normal leans up by the slope: across 0.5, up 2.
+  Vec2 slope = Normalized(Vec2(2.0f, 0.5f));
+  PrimitiveMesh m = MakeRevolution({{0.5f, -1.0f}, {0.0f, 1.0f}}, {slope, slope}, segments);
+  uint32_t centre = uint32_t(m.positions.size());
+  m.positions.push_back({0, -1, 0});
+  m.normals.push_back({0, -1, 0});
+  m.uvs.push_back({0, 0});
+  for (int s = 0; s <= segments; ++s) {
+    float a = 2.0f * kPi * float(s) / float(segments);
+    m.positions.push_back({0.5f * std::sin(a), -1, 0.5f * std::cos(a)});
+    m.normals.push_back({0, -1, 0});
+    m.uvs.push_back({0.5f * std::sin(a), 0.5f * std::cos(a)});
+  }
+  for (int s = 0; s < segments; ++s) {
+    uint32_t a = centre + 1 + s, b = a + 1;
+    m.indices.insert(m.indices.end(), {centre, b, a});
+  }
+  return m;
+}
+
 }  // namespace
 
 const PrimitiveMesh* GetPrimitiveMesh(const std::string& name) {
@@ -121,6 +143,7 @@ const PrimitiveMesh* GetPrimitiveMesh(const std::string& name) {
   else if (name == "sphere") m = MakeSphere(0.5f, 0.0f, 16, 24);
   else if (name == "capsule") m = MakeSphere(0.5f, 0.5f, 16, 24);
   else if (name == "cylinder") m = MakeCylinder(24);
+  else if (name == "cone") m = MakeCone(24);
   else return nullptr;
   auto owned = std::make_unique<PrimitiveMesh>(std::move(m));
   const PrimitiveMesh* raw = owned.get();
@@ -135,6 +158,7 @@ const PrimitiveMesh* GetPrimitiveMeshLowDetail(const std::string& name) {
   if (name == "sphere") m = MakeSphere(0.5f, 0.0f, 8, 12);
   else if (name == "capsule") m = MakeSphere(0.5f, 0.5f, 8, 12);
   else if (name == "cylinder") m = MakeCylinder(12);
+  else if (name == "cone") m = MakeCone(12);
   else return GetPrimitiveMesh(name);
   auto owned = std::make_unique<PrimitiveMesh>(std::move(m));
   const PrimitiveMesh* raw = owned.get();

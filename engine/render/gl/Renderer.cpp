@@ -127,6 +127,7 @@ void Renderer::Draw(World& w, int width, int height) {
   m.stats.triangles = worldStats.triangles;
   m.stats.lights = worldStats.lights;
   m.stats.textTextures = m.text.Size();
+  m.stats.sharedMeshes = m.world.SharedMeshCount();
 }
 
 void Renderer::SetOcclusionCulling(bool on) { impl->world.occlusionCulling = on; }

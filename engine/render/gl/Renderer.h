@@ -24,6 +24,7 @@ struct RenderStats {
   int lights = 0;
   int uiItems = 0;
   size_t textTextures = 0;
+  int sharedMeshes = 0;  // meshes built by code (terrain pieces) kept on the GPU now
 };
 
 class Renderer {

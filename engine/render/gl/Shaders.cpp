@@ -103,6 +103,8 @@ uniform float uFogDensity;
 uniform float uExposure;
 uniform float uTime;
 uniform vec2 uViewport;
+uniform vec3 uSkyZenith;   // what water mirrors: the sky overhead and at the horizon
+uniform vec3 uSkyHorizon;
 
 out vec4 fragColor;
 
@@ -161,12 +163,12 @@ vec3 Pattern(vec2 uv, vec3 base, out float specular, out float shininess) {
 #elif PATTERN == 4  // grass
   float n = Noise(uv * 3.0) * 0.6 + Noise(uv * 17.0) * 0.4;
   return base * (0.65 + 0.55 * n);
-#elif PATTERN == 5  // water, moving
+#elif PATTERN == 5  // water, moving: its ripples tilt the normal in main()
   vec2 p = uv * 1.5;
   float n = Noise(p + vec2(uTime * 0.35, uTime * 0.2)) * 0.5 + Noise(p * 2.7 - vec2(uTime * 0.3, -uTime * 0.45)) * 0.5;
-  specular = 0.9;
-  shininess = 80.0;
-  return base * (0.75 + 0.45 * n);
+  specular = 1.2;
+  shininess = 120.0;
+  return base * (0.8 + 0.3 * n);
 #elif PATTERN == 6  // brushed metal
   specular = 0.6;
   shininess = 40.0;
@@ -189,11 +191,31 @@ vec3 Pattern(vec2 uv, vec3 base, out float specular, out float shininess) {
 #endif
 }
 
+#if PATTERN == 5
+// Two trains of ripples drifting across each other: the slope of the surface at uv.
+vec2 Ripples(vec2 uv) {
+  vec2 a = uv * 0.9 + vec2(uTime * 0.25, uTime * 0.11);
+  vec2 b = uv * 2.3 - vec2(uTime * 0.19, -uTime * 0.31);
+  const float e = 0.15;
+  float na = Noise(a), nb = Noise(b);
+  return vec2(Noise(a + vec2(e, 0.0)) - na, Noise(a + vec2(0.0, e)) - na) * 0.6 +
+         vec2(Noise(b + vec2(e, 0.0)) - nb, Noise(b + vec2(0.0, e)) - nb) * 0.4;
+}
+#endif
+
 void main() {
   vec3 n = normalize(vWorldNormal);
   vec3 toCamera = uCameraPosition - vWorldPosition;
   float distance = length(toCamera);
   vec3 v = toCamera / max(distance, 1e-4);
+#if PATTERN == 5
+  // Rippled water: a tilted normal for the glints, and the sky mirrored more at a low angle.
+  vec2 slope = Ripples(SurfaceUv() * vEmission.a) * (2.2 / max(1.0, distance * 0.04));
+  n = normalize(n + vec3(slope.x, 0.0, slope.y));
+  vec3 mirrored = reflect(-v, n);
+  vec3 skyColor = mix(uSkyHorizon, uSkyZenith, sqrt(clamp(mirrored.y, 0.0, 1.0)));
+  float fresnel = 0.04 + 0.96 * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 5.0);
+#endif
   float specularStrength, shininess;
 #if PATTERN == 0
   vec3 albedo = Pattern(vec2(0.0), vColor.rgb, specularStrength, shininess);
@@ -224,6 +246,9 @@ void main() {
   }
 #endif
   vec3 result = (albedo * diffuse + specular * specularStrength) * uExposure + vEmission.rgb;
+#if PATTERN == 5
+  result = mix(result, skyColor * uExposure, fresnel * 0.85);
+#endif
   float fogDepth = uFogDensity * distance;
   result = mix(uFogColor, result, exp2(-1.442695 * fogDepth * fogDepth));
   vec2 q = gl_FragCoord.xy / uViewport - 0.5;
@@ -260,6 +285,84 @@ void main() {
   float distance = length(uCameraPosition - vWorldPosition);
   float fog = exp(-(uFogDensity * distance) * (uFogDensity * distance));
   fragColor = vec4(mix(uFogColor, uColor.rgb, fog), a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+// One triangle over the whole screen, at the far plane; each corner carries its view ray.
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPosition;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform float uStars;          // 0 to 1
+uniform vec3 uMoonDirection;
+uniform float uMoonCos;        // cosine of the moon's apparent radius; 2 for no moon
+uniform vec3 uMoonColor;
+uniform float uExposure;
+uniform vec2 uViewport;
+out vec4 fragColor;
+
+float Hash(vec2 p) {
+  p = fract(p * vec2(123.34, 456.21));
+  p += dot(p, p + 45.32);
+  return fract(p.x * p.y);
+}
+
+float Noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+
+// Stars sit in the cells of a grid on a cube round the viewer: a few cells hold one, each at
+// its own place in the cell, of its own size and brightness.
+float Stars(vec3 d) {
+  vec3 a = abs(d);
+  vec2 face;
+  float side;
+  if (a.x >= a.y && a.x >= a.z) { face = d.yz / a.x; side = sign(d.x); }
+  else if (a.y >= a.z) { face = d.xz / a.y; side = 3.0 + sign(d.y); }
+  else { face = d.xy / a.z; side = 6.0 + sign(d.z); }
+  vec2 grid = face * 110.0 + side * 53.0;
+  vec2 cell = floor(grid);
+  float h = Hash(cell);
+  if (h < 1.0 - 0.16 * uStars) return 0.0;
+  vec2 at = vec2(Hash(cell + 7.1), Hash(cell + 3.3)) * 0.6 + 0.2;
+  float size = 0.07 + 0.09 * Hash(cell + 1.7);
+  float r = length(fract(grid) - at);
+  return (1.0 - smoothstep(size * 0.4, size, r)) * (0.35 + 0.65 * fract(h * 37.0));
+}
+
+void main() {
+  vec3 d = normalize(vDirection);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+  // Haze swallows the stars near the horizon.
+  sky += vec3(0.8, 0.85, 1.0) * (Stars(d) * uStars * smoothstep(0.03, 0.3, d.y));
+  float c = dot(d, uMoonDirection);
+  if (uMoonCos < 1.5) {
+    float edge = (1.0 - uMoonCos) * 0.06;
+    float disc = smoothstep(uMoonCos - edge, uMoonCos + edge, c);
+    // Darker seas on its face, and a glow round it.
+    vec2 face = (d - uMoonDirection * c).xy / sqrt(max(1.0 - uMoonCos * uMoonCos, 1e-8));
+    float seas = 0.78 + 0.22 * Noise(face * 2.2 + 5.0);
+    float glow = pow(max(c, 0.0), 900.0) * 0.25 + pow(max(c, 0.0), 40.0) * 0.05;
+    sky = mix(sky, uMoonColor * seas, disc) + uMoonColor * glow * (1.0 - disc);
+  }
+  vec2 q = gl_FragCoord.xy / uViewport - 0.5;
+  fragColor = vec4(sky * uExposure * (1.0 - 0.45 * dot(q, q)), 1.0);
 }
 )";
 

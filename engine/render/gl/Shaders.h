@@ -16,6 +16,10 @@ std::string WorldFragmentSource(int pattern, int lights);
 // 3D text labels: a textured quad in the world, unlit, fogged.
 extern const char* const kLabelVertex;
 extern const char* const kLabelFragment;
+// The night sky behind the world: a gradient from horizon to zenith, stars and the moon,
+// drawn as one screen-filling triangle at the far plane where nothing else was drawn.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 // Debug lines.
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;

@@ -18,13 +18,24 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kMeshNames[] = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+// The primitives by mesh index; the curved ones also come with fewer segments, for objects
+// that are small on screen (indices kPrimitiveCount and on, in the order of kLowDetail).
+constexpr const char* kMeshNames[] = {"box", "sphere", "capsule", "cylinder", "plane", "quad", "cone"};
+constexpr int kPrimitiveCount = int(std::size(kMeshNames));
+constexpr int kLowDetail[] = {1, 2, 3, 6};
 
 int MeshIndex(const std::string& name) {
-  for (int i = 0; i < int(std::size(kMeshNames)); ++i) {
+  for (int i = 0; i < kPrimitiveCount; ++i) {
     if (name == kMeshNames[i]) return i;
   }
   return -1;
+}
+
+int LowDetailIndex(int mesh) {
+  for (int k = 0; k < int(std::size(kLowDetail)); ++k) {
+    if (kLowDetail[k] == mesh) return kPrimitiveCount + k;
+  }
+  return mesh;
 }
 
 // Curved shapes smaller than this on screen (radius, pixels) use their low-detail mesh.
@@ -32,8 +43,6 @@ constexpr float kLowDetailPixels = 48.0f;
 
 // Boxes whose two larger sides are at least this long (metres) hide what is behind them.
 constexpr float kOccluderSize = 1.0f;
-
-int LowDetailIndex(int mesh) { return mesh >= 1 && mesh <= 3 ? 5 + mesh : mesh; }
 
 int LightKind(const std::string& kind) {
   if (kind == "directional") return 0;
@@ -78,43 +87,15 @@ bool WorldPass::Init(TextCache* textCache, std::string& error) {
   // Two programs now, so a driver that cannot build them fails at start, not in the game.
   if (!Program(0, error) || !Program(kProgramCount - 1, error)) return false;
   instanceBuffer = GlBuffer::Create();
+  static_assert(kMeshCount == kPrimitiveCount + int(std::size(kLowDetail)));
   for (int i = 0; i < kMeshCount; ++i) {
-    const PrimitiveMesh* source = i < 6 ? GetPrimitiveMesh(kMeshNames[i]) : GetPrimitiveMeshLowDetail(kMeshNames[i - 5]);
+    const char* name = i < kPrimitiveCount ? kMeshNames[i] : kMeshNames[kLowDetail[i - kPrimitiveCount]];
+    const PrimitiveMesh* source = i < kPrimitiveCount ? GetPrimitiveMesh(name) : GetPrimitiveMeshLowDetail(name);
     if (!source) {
-      error = std::string("no primitive mesh ") + kMeshNames[i % 6];
+      error = std::string("no primitive mesh ") + name;
       return false;
     }
-    Mesh& mesh = meshes[size_t(i)];
-    std::vector<float> interleaved;
-    interleaved.reserve(source->positions.size() * 6);
-    float radius = 0;
-    for (size_t v = 0; v < source->positions.size(); ++v) {
-      const Vec3& pos = source->positions[v];
-      const Vec3& n = source->normals[v];
-      interleaved.insert(interleaved.end(), {pos.x, pos.y, pos.z, n.x, n.y, n.z});
-      radius = std::max(radius, glm::length(pos));
-    }
-    mesh.radius = radius;
-    mesh.indexCount = GLsizei(source->indices.size());
-    mesh.vao = GlVertexArray::Create();
-    mesh.vertices = GlBuffer::Create();
-    mesh.indices = GlBuffer::Create();
-    glBindVertexArray(mesh.vao.Id());
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.Id());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.Id());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source->indices.size() * sizeof(uint32_t)), source->indices.data(),
-                 GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 15; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
-    PointInstances(mesh, 0);
-    glBindVertexArray(0);
+    Upload(*source, meshes[size_t(i)]);
   }
 
   labelProgram = BuildProgram("label", shaders::kLabelVertex, shaders::kLabelFragment, error);
@@ -135,6 +116,17 @@ bool WorldPass::Init(TextCache* textCache, std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
 
+  skyProgram = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!skyProgram) return false;
+  for (auto [uniform, name] : {std::pair{&uSkyInverse, "uInverseViewProjection"}, {&uSkyCamera, "uCameraPosition"},
+                               {&uSkyZenith, "uZenith"}, {&uSkyHorizon, "uHorizon"}, {&uSkyStars, "uStars"},
+                               {&uSkyMoonDirection, "uMoonDirection"}, {&uSkyMoonCos, "uMoonCos"},
+                               {&uSkyMoonColor, "uMoonColor"}, {&uSkyExposure, "uExposure"},
+                               {&uSkyViewport, "uViewport"}}) {
+    *uniform = glGetUniformLocation(skyProgram.Id(), name);
+  }
+  skyVao = GlVertexArray::Create();
+
   lineProgram = BuildProgram("lines", shaders::kLineVertex, shaders::kLineFragment, error);
   if (!lineProgram) return false;
   uLineViewProjection = glGetUniformLocation(lineProgram.Id(), "uViewProjection");
@@ -149,6 +141,80 @@ bool WorldPass::Init(TextCache* textCache, std::string& error) {
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return true;
+}
+
+void WorldPass::Upload(const PrimitiveMesh& source, Mesh& mesh) {
+  std::vector<float> interleaved;
+  interleaved.reserve(source.positions.size() * 6);
+  Vec3 lo(kInfinity), hi(-kInfinity);
+  for (size_t v = 0; v < source.positions.size(); ++v) {
+    const Vec3& pos = source.positions[v];
+    const Vec3& n = v < source.normals.size() ? source.normals[v] : Vec3(0, 1, 0);
+    interleaved.insert(interleaved.end(), {pos.x, pos.y, pos.z, n.x, n.y, n.z});
+    lo = glm::min(lo, pos);
+    hi = glm::max(hi, pos);
+  }
+  mesh.centre = source.positions.empty() ? Vec3(0) : (lo + hi) * 0.5f;
+  float radius = 0;
+  for (const Vec3& pos : source.positions) radius = std::max(radius, Distance(pos, mesh.centre));
+  mesh.radius = radius;
+  mesh.indexCount = GLsizei(source.indices.size());
+  mesh.vao = GlVertexArray::Create();
+  mesh.vertices = GlBuffer::Create();
+  mesh.indices = GlBuffer::Create();
+  glBindVertexArray(mesh.vao.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.Id());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.Id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(source.indices.size() * sizeof(uint32_t)), source.indices.data(),
+               GL_STATIC_DRAW);
+  for (GLuint a = 2; a <= 15; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  PointInstances(mesh, 0);
+  glBindVertexArray(0);
+}
+
+int WorldPass::SharedMeshIndex(const std::shared_ptr<const PrimitiveMesh>& source) {
+  auto sameMesh = [&](const std::weak_ptr<const PrimitiveMesh>& kept) {
+    return !kept.owner_before(source) && !source.owner_before(kept);
+  };
+  if (auto it = sharedSlots.find(source.get()); it != sharedSlots.end() && sameMesh(shared[size_t(it->second)].source)) {
+    return kMeshCount + it->second;
+  }
+  if (source->indices.empty()) return -1;
+  int slot = 0;
+  while (slot < int(shared.size()) && shared[size_t(slot)].used) ++slot;
+  if (slot == int(shared.size())) shared.emplace_back();
+  SharedMesh& entry = shared[size_t(slot)];
+  entry.used = true;
+  entry.source = source;
+  Upload(*source, entry.gpu);
+  sharedSlots[source.get()] = slot;
+  return kMeshCount + slot;
+}
+
+void WorldPass::ReleaseExpiredMeshes() {
+  for (size_t slot = 0; slot < shared.size(); ++slot) {
+    SharedMesh& entry = shared[slot];
+    if (!entry.used || !entry.source.expired()) continue;
+    for (auto it = sharedSlots.begin(); it != sharedSlots.end(); ++it) {
+      if (it->second == int(slot)) {
+        sharedSlots.erase(it);
+        break;
+      }
+    }
+    entry = SharedMesh{};
+  }
+}
+
+WorldPass::Mesh& WorldPass::MeshAt(int index) {
+  return index < kMeshCount ? meshes[size_t(index)] : shared[size_t(index - kMeshCount)].gpu;
 }
 
 WorldPass::SurfaceProgram* WorldPass::Program(int index, std::string& error) {
@@ -172,6 +238,8 @@ WorldPass::SurfaceProgram* WorldPass::Program(int index, std::string& error) {
   sp.exposure = glGetUniformLocation(p, "uExposure");
   sp.time = glGetUniformLocation(p, "uTime");
   sp.viewport = glGetUniformLocation(p, "uViewport");
+  sp.skyZenith = glGetUniformLocation(p, "uSkyZenith");
+  sp.skyHorizon = glGetUniformLocation(p, "uSkyHorizon");
   return &sp;
 }
 
@@ -307,15 +375,18 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     if (&r->GetWorld() != &world || !r->IsActiveAndEnabled()) continue;
     const GameObject& go = r->GetGameObject();
     if (!(layerMask & LayerBit(go.GetLayer()))) continue;
-    int mesh = MeshIndex(r->mesh);
+    int mesh = r->sharedMesh ? SharedMeshIndex(r->sharedMesh) : MeshIndex(r->mesh);
     if (mesh < 0) {
-      Log::Once(LogLevel::Warning, "mesh:" + r->mesh, "object \"" + go.Name() + "\": unknown mesh \"" + r->mesh + "\"");
+      if (!r->sharedMesh) {
+        Log::Once(LogLevel::Warning, "mesh:" + r->mesh, "object \"" + go.Name() + "\": unknown mesh \"" + r->mesh + "\"");
+      }
       continue;
     }
     const Mat4& m = go.transform.LocalToWorld();
-    Vec3 centre(m[3]);
+    const Mesh& shape = MeshAt(mesh);
+    Vec3 centre(m * Vec4(shape.centre, 1.0f));
     Vec3 size(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
-    float radius = meshes[size_t(mesh)].radius * std::max({size.x, size.y, size.z});
+    float radius = shape.radius * std::max({size.x, size.y, size.z});
     if (!frustum.SphereVisible(centre, radius)) {
       ++stats.culled;
       continue;
@@ -419,9 +490,14 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     glUniform1f(sp->exposure, lighting.exposure);
     glUniform1f(sp->time, time);
     glUniform2f(sp->viewport, viewport.x, viewport.y);
+    // What water mirrors: the sky, or the fog where there is none.
+    const Color& zenith = lighting.sky.enabled ? lighting.sky.zenith : lighting.fogColor;
+    const Color& horizon = lighting.sky.enabled ? lighting.sky.horizon : lighting.fogColor;
+    glUniform3f(sp->skyZenith, zenith.r, zenith.g, zenith.b);
+    glUniform3f(sp->skyHorizon, horizon.r, horizon.g, horizon.b);
     return true;
   };
-  auto meshOf = [&](uint64_t group) -> Mesh& { return meshes[size_t(group / kProgramCount)]; };
+  auto meshOf = [&](uint64_t group) -> Mesh& { return MeshAt(int(group / kProgramCount)); };
   for (const Run& run : runs) {
     if (!useGroup(run.group)) continue;
     Mesh& mesh = meshOf(run.group);
@@ -431,6 +507,9 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     ++stats.drawCalls;
     stats.triangles += int(mesh.indexCount / 3 * GLsizei(run.count));
   }
+
+  // The sky where nothing opaque was drawn, before the see-through things in front of it.
+  if (lighting.sky.enabled && !camera.overlay) DrawSky(viewProjection, cameraPosition, lighting, viewport, stats);
 
   DrawLabels(world, layerMask, viewProjection, cameraPosition, lighting, stats);
 
@@ -453,6 +532,7 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
 
   DrawDebugLines(viewProjection, stats);
   glBindVertexArray(0);
+  ReleaseExpiredMeshes();
 }
 
 void WorldPass::DrawLabels(const World& world, unsigned layerMask, const Mat4& viewProjection,
@@ -505,6 +585,34 @@ void WorldPass::DrawLabels(const World& world, unsigned layerMask, const Mat4& v
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
   }
+}
+
+void WorldPass::DrawSky(const Mat4& viewProjection, const Vec3& cameraPosition, const SceneLighting& lighting,
+                        const Vec2& viewport, WorldPassStats& stats) {
+  const SkySettings& sky = lighting.sky;
+  const Mat4 inverse = glm::inverse(viewProjection);
+  glUseProgram(skyProgram.Id());
+  glUniformMatrix4fv(uSkyInverse, 1, GL_FALSE, &inverse[0][0]);
+  glUniform3f(uSkyCamera, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+  glUniform3f(uSkyZenith, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+  glUniform3f(uSkyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+  glUniform1f(uSkyStars, sky.stars);
+  Vec3 moon = Normalized(sky.moonDirection);
+  glUniform3f(uSkyMoonDirection, moon.x, moon.y, moon.z);
+  glUniform1f(uSkyMoonCos, sky.moon ? std::cos(sky.moonSize * 0.5f * kDeg2Rad) : 2.0f);
+  glUniform3f(uSkyMoonColor, sky.moonColor.r, sky.moonColor.g, sky.moonColor.b);
+  glUniform1f(uSkyExposure, lighting.exposure);
+  glUniform2f(uSkyViewport, viewport.x, viewport.y);
+  // At the far plane behind everything drawn: the depth test keeps it off covered pixels.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skyVao.Id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  ++stats.drawCalls;
 }
 
 void WorldPass::DrawDebugLines(const Mat4& viewProjection, WorldPassStats& stats) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world as seen by a camera: the mesh renderers of its culling layers, lit per pixel
-// by up to 15 lights a frame and the 3 strongest on each object, fogged; then 3D text labels,
-// see-through objects far to near, and debug lines. Opaque objects are instanced: one draw
+// by up to 15 lights a frame and the 3 strongest on each object, fogged; then the scene's sky
+// where nothing was drawn (world cameras only), 3D text labels, see-through objects far to
+// near, and debug lines. Opaque objects are instanced: one draw
 // call for all objects of the same mesh, pattern and number of lights, the groups and the
 // objects in them nearest first.
 #include "engine/math/Math.h"
@@ -11,12 +12,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 class Camera;
 class MeshRenderer;
+struct PrimitiveMesh;
 class World;
 }  // namespace engine
 
@@ -43,16 +47,25 @@ class WorldPass {
   // scene's mood; `time` animates water.
   void Draw(const World& world, const Camera& camera, unsigned layerMask, const SceneLighting& lighting,
             float aspect, const Vec2& viewport, float time, WorldPassStats& stats);
+  // Meshes built by code that have a copy on the GPU now (released once nobody holds them).
+  int SharedMeshCount() const { return int(sharedSlots.size()); }
 
  private:
-  // The six primitives, then low-detail sphere, capsule and cylinder for small ones.
-  static constexpr int kMeshCount = 9;
+  // The seven primitives, then low-detail sphere, capsule, cylinder and cone for small ones.
+  // Meshes built by code follow from index kMeshCount on, one slot each while they live.
+  static constexpr int kMeshCount = 11;
   struct Mesh {
     GlVertexArray vao;
     GlBuffer vertices;
     GlBuffer indices;
     GLsizei indexCount = 0;
-    float radius = 1;  // bounding sphere of the unscaled mesh
+    Vec3 centre{0};    // bounding sphere of the unscaled mesh
+    float radius = 1;
+  };
+  struct SharedMesh {
+    bool used = false;
+    std::weak_ptr<const PrimitiveMesh> source;
+    Mesh gpu;
   };
   struct Instance {  // the per-object stream, 224 bytes
     float row0[4], row1[4], row2[4];
@@ -83,7 +96,7 @@ class WorldPass {
     GlProgram program;
     bool failed = false;
     GLint viewProjection = -1, cameraPosition = -1, ambient = -1, fogColor = -1, fogDensity = -1, exposure = -1,
-          time = -1, viewport = -1;
+          time = -1, viewport = -1, skyZenith = -1, skyHorizon = -1;
   };
   // Programs loop over 1 or 3 light slots (the slots an object does not fill read the dark
   // one): few programs keep the driver's compiled code small (on a software rasteriser about
@@ -98,15 +111,25 @@ class WorldPass {
     float strength;
   };
 
+  void Upload(const PrimitiveMesh& source, Mesh& mesh);
+  // The mesh index of a mesh built by code, uploaded the first time it is seen; -1 when empty.
+  int SharedMeshIndex(const std::shared_ptr<const PrimitiveMesh>& source);
+  // Frees the GPU copies of meshes nobody holds any more.
+  void ReleaseExpiredMeshes();
+  Mesh& MeshAt(int index);
   void CollectLights(const World& world, const Vec3& cameraPosition);
   uint32_t ChooseLights(const Vec3& centre, float radius, uint32_t& slots) const;
   void PointInstances(Mesh& mesh, size_t firstInstance);
   void DrawLabels(const World& world, unsigned layerMask, const Mat4& viewProjection, const Vec3& cameraPosition,
                   const SceneLighting& lighting, WorldPassStats& stats);
+  void DrawSky(const Mat4& viewProjection, const Vec3& cameraPosition, const SceneLighting& lighting,
+               const Vec2& viewport, WorldPassStats& stats);
   void DrawDebugLines(const Mat4& viewProjection, WorldPassStats& stats);
 
   TextCache* text = nullptr;
   std::array<Mesh, kMeshCount> meshes;
+  std::vector<SharedMesh> shared;
+  std::unordered_map<const PrimitiveMesh*, int> sharedSlots;
   std::array<SurfaceProgram, kProgramCount> programs;
   GlBuffer instanceBuffer;
 
@@ -115,6 +138,11 @@ class WorldPass {
   GlBuffer labelBuffer;
   GLint uLabelViewProjection = -1, uLabelColor = -1, uLabelCamera = -1, uLabelFogColor = -1, uLabelFogDensity = -1,
         uLabelTexture = -1;
+
+  GlProgram skyProgram;
+  GlVertexArray skyVao;
+  GLint uSkyInverse = -1, uSkyCamera = -1, uSkyZenith = -1, uSkyHorizon = -1, uSkyStars = -1, uSkyMoonDirection = -1,
+        uSkyMoonCos = -1, uSkyMoonColor = -1, uSkyExposure = -1, uSkyViewport = -1;
 
   GlProgram lineProgram;
   GlVertexArray lineVao;

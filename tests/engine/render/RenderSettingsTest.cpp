@@ -56,6 +56,45 @@ TEST(SceneLighting, BadValuesKeepTheNightDefaults) {
   EXPECT_GT(night.fogDensity, 0.0f);
 }
 
+TEST(SceneLighting, ASkyWithItsMoonWhereTheMoonlightComesFrom) {
+  auto settings = nlohmann::json::parse(R"({"lighting": {"fog": {"color": [0.1, 0.2, 0.3]},
+    "sky": {"zenith": "#000010", "stars": 0.4, "moon": {"rotation": [30, 90, 0], "size": 3, "color": [1, 1, 0.8]}}}})");
+  std::vector<std::string> problems;
+  SceneLighting l = SceneLighting::FromSettings(settings, problems);
+  EXPECT_TRUE(problems.empty()) << problems[0];
+  ASSERT_TRUE(l.sky.enabled);
+  EXPECT_FLOAT_EQ(l.sky.zenith.b, 16 / 255.0f);
+  EXPECT_EQ(l.sky.horizon, l.fogColor);  // no horizon of its own: it meets the fog
+  EXPECT_FLOAT_EQ(l.sky.stars, 0.4f);
+  ASSERT_TRUE(l.sky.moon);
+  // A light turned 90° shines towards +x and 30° down: the moon stands in the west, 30° up.
+  EXPECT_NEAR(l.sky.moonDirection.x, -std::cos(30 * kDeg2Rad), 1e-5f);
+  EXPECT_NEAR(l.sky.moonDirection.y, std::sin(30 * kDeg2Rad), 1e-5f);
+  EXPECT_NEAR(l.sky.moonDirection.z, 0.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(l.sky.moonSize, 3.0f);
+
+  struct Case {
+    const char* json;
+    const char* words;
+  } cases[] = {
+      {R"({"lighting": {"sky": {"stars": 2}}})", "sky.stars"},
+      {R"({"lighting": {"sky": {"sun": true}}})", "sky.sun: unknown key"},
+      {R"({"lighting": {"sky": {"moon": {"size": 90}}}})", "sky.moon.size"},
+      {R"({"lighting": {"sky": {"moon": {"rotation": "up"}}}})", "sky.moon.rotation"},
+      {R"({"lighting": {"sky": {"moon": 1}}})", "sky.moon"},
+      {R"({"lighting": {"sky": "night"}})", "sky"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    SceneLighting bad = SceneLighting::FromSettings(nlohmann::json::parse(c.json), found);
+    ASSERT_EQ(found.size(), 1u) << c.json;
+    EXPECT_NE(found[0].find(c.words), std::string::npos) << found[0];
+    EXPECT_FLOAT_EQ(bad.sky.moonSize, SkySettings{}.moonSize);
+  }
+  std::vector<std::string> none;
+  EXPECT_FALSE(SceneLighting::FromSettings(nlohmann::json::object(), none).sky.enabled);
+}
+
 TEST(DesktopSettings, RoundTripAndSafeFallbacks) {
   testing_support::TempDir dir;
   DesktopSettings defaults = DesktopSettings::Load(dir.Path());
