@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 
 #include <algorithm>
@@ -168,16 +168,13 @@ bool AppendColliderTriangles(const Collider& collider, NavGeometry& out) {
     AddSolid(solid, first, out);
     return true;
   }
-  if (auto* meshCollider = dynamic_cast<const MeshCollider*>(&collider)) {
-    std::string name = meshCollider->mesh;
-    if (name.empty()) {
-      if (auto* renderer = collider.GetGameObject().GetComponent<MeshRenderer>()) name = renderer->mesh;
-    }
-    const PrimitiveMesh* mesh = GetPrimitiveMesh(name);
-    if (!mesh) return false;
-    // Only surfaces: a mesh need not be closed.
-    Vec3 centre = meshCollider->center;
-    AppendMesh(*mesh, [&](const Vec3& v) { return matrixPlace(centre + v); }, Mirrored(t), out);
+  // Mesh colliders and the other colliders made of triangles (terrain): only surfaces, a mesh
+  // need not be closed.
+  if (!dynamic_cast<const CharacterController*>(&collider)) {
+    ColliderShape shape = collider.Shape();
+    if (shape.kind != ColliderShape::Kind::Mesh || !shape.mesh) return false;
+    Vec3 centre = shape.center;
+    AppendMesh(*shape.mesh, [&](const Vec3& v) { return matrixPlace(centre + v); }, Mirrored(t), out);
     return true;
   }
   return false;  // a character controller: it moves, whatever its object says
@@ -189,7 +186,7 @@ NavGeometry CollectStaticGeometry(World& world) {
     if (!obj->IsStatic() || !obj->ActiveInHierarchy() || obj->IsDestroyPending()) continue;
     for (Collider* c : obj->GetComponents<Collider>()) {
       if (!c->Enabled() || c->isTrigger) continue;
-      if (!AppendColliderTriangles(*c, geometry) && dynamic_cast<MeshCollider*>(c)) {
+      if (!AppendColliderTriangles(*c, geometry) && !dynamic_cast<CharacterController*>(c)) {
         Log::Once(LogLevel::Warning, "navmesh-mesh:" + obj->Name(),
                   "navmesh: the mesh collider of \"" + obj->Name() + "\" has no known mesh; it is left out");
       }

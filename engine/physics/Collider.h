@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -38,6 +39,8 @@ struct ColliderShape {
   float height = 2.0f;  // capsule, cylinder: total length along `direction`
   int direction = 1;    // 0 = x, 1 = y, 2 = z
   const PrimitiveMesh* mesh = nullptr;
+  // Set, to the same mesh, when code built it: whoever uses the shape keeps the mesh alive.
+  std::shared_ptr<const PrimitiveMesh> sharedMesh;
   bool operator==(const ColliderShape&) const = default;
 };
 

@@ -97,8 +97,11 @@ struct BodyProxy : PhysicsHost {
   btVector3 positionBeforeStep{0, 0, 0};
 };
 
-// A Bullet triangle mesh shared by every collider using one primitive mesh.
+// A Bullet triangle mesh shared by every collider using one mesh. A mesh built by code is
+// watched through `owner`: once it is gone the entry is stale (its address may come back).
 struct SharedMesh {
+  std::weak_ptr<const PrimitiveMesh> owner;
+  bool built = false;  // from a mesh built by code
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
@@ -161,7 +164,8 @@ struct PhysicsWorld::Impl {
   void RemoveFromWorld(BodyProxy& b);
   // Re-places every registered collider of a subtree (a body or controller came or went).
   void ReplaceHierarchy(GameObject& root);
-  btBvhTriangleMeshShape* MeshShape(const PrimitiveMesh* mesh);
+  // The shared Bullet mesh of a shape's mesh, built on first use; null for other shapes.
+  btBvhTriangleMeshShape* MeshShape(const ColliderShape& shape);
   // Wakes sleeping bodies within the box (what rested on or against something that moved or went).
   void WakeAround(const btVector3& lo, const btVector3& hi);
   void WakeAround(const btCollisionObject& object);

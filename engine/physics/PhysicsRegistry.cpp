@@ -69,12 +69,28 @@ void CollectColliders(Transform& t, std::vector<Collider*>& out) {
 
 }  // namespace
 
-btBvhTriangleMeshShape* PhysicsWorld::Impl::MeshShape(const PrimitiveMesh* mesh) {
-  if (!mesh || mesh->indices.size() < 3) return nullptr;
+btBvhTriangleMeshShape* PhysicsWorld::Impl::MeshShape(const ColliderShape& s) {
+  const PrimitiveMesh* mesh = s.mesh;
+  if (s.kind != ColliderShape::Kind::Mesh || !mesh || mesh->indices.size() < 3) return nullptr;
+  auto sameOwner = [&](const SharedMesh& m) {
+    return m.built == bool(s.sharedMesh) &&
+           (!m.built || (!m.owner.owner_before(s.sharedMesh) && !s.sharedMesh.owner_before(m.owner)));
+  };
   auto it = meshes.find(mesh);
-  if (it != meshes.end()) return it->second.shape.get();
+  if (it != meshes.end() && sameOwner(it->second)) return it->second.shape.get();
+  if (s.sharedMesh) {
+    // Meshes built by code come and go with their scenes: drop the entries of those gone.
+    // A shape in use holds its mesh, so nothing still collides with a dropped entry.
+    for (auto e = meshes.begin(); e != meshes.end();) {
+      e = e->second.built && e->second.owner.expired() ? meshes.erase(e) : std::next(e);
+    }
+  }
   SharedMesh& shared = meshes[mesh];
-  // Bullet reads the mesh in place; the primitive meshes live for the whole process.
+  shared = SharedMesh{};
+  shared.built = bool(s.sharedMesh);
+  shared.owner = s.sharedMesh;
+  // Bullet reads the mesh in place: the primitives live for the whole process, the built
+  // meshes as long as a shape holds them.
   shared.triangles = std::make_unique<btTriangleIndexVertexArray>(
       int(mesh->indices.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(mesh->indices.data())),
       int(3 * sizeof(uint32_t)), int(mesh->positions.size()),
@@ -171,7 +187,7 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
   p.trigger = p.collider->isTrigger && !p.character;
   p.scale = p.collider->GetTransform().LossyScale();
   p.hull = want.part && p.shape.kind == ColliderShape::Kind::Mesh;
-  p.btShape = BuildShape(p.shape, p.scale, p.hull, MeshShape(p.shape.mesh));
+  p.btShape = BuildShape(p.shape, p.scale, p.hull, MeshShape(p.shape));
   if (want.part) {
     want.body->parts.push_back(&p);
     RebuildBody(*want.body);
@@ -202,7 +218,7 @@ void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p) {
   if (p.childIndex >= 0 && p.body) {
     p.shape = p.collider->Shape();
     p.scale = p.collider->GetTransform().LossyScale();
-    p.btShape = BuildShape(p.shape, p.scale, p.hull, MeshShape(p.shape.mesh));
+    p.btShape = BuildShape(p.shape, p.scale, p.hull, MeshShape(p.shape));
     RebuildBody(*p.body);
     return;
   }

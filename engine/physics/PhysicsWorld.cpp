@@ -163,7 +163,7 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& b) {
     if (!(shape == part->shape) || scale != part->scale) {
       part->shape = shape;
       part->scale = scale;
-      part->btShape = BuildShape(shape, scale, part->hull, MeshShape(shape.mesh));
+      part->btShape = BuildShape(shape, scale, part->hull, MeshShape(shape));
       rebuild = true;
       continue;
     }
