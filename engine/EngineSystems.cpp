@@ -14,6 +14,7 @@
 #include "engine/platform/AdvertisingSdk.h"
 #include "engine/platform/WebRequests.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/terrain/TerrainSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScriptCommands.h"
 
@@ -27,6 +28,8 @@ void InstallEngineSystems(World& world) {
   // The interface gets each press first, then the 3D pointer gets it too.
   world.AddSystem(std::make_unique<EventSystem>());
   world.AddSystem(std::make_unique<PointerSystem>());
+  // A loaded scene is laid on its terrain before the navmesh is baked from it.
+  world.AddSystem(std::make_unique<TerrainSystem>());
   // Navmesh bake at scene load; after Update the agents move their objects, before anything
   // poses or hears them.
   world.AddSystem(std::make_unique<NavMeshSystem>());

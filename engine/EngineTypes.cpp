@@ -12,6 +12,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/terrain/PlaceOnGround.h"
+#include "engine/terrain/Scatter.h"
+#include "engine/terrain/Terrain.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -54,6 +57,10 @@ void RegisterEngineTypes() {
   // Navigation
   r.Add<NavMeshAgent>("NavMeshAgent");
   r.Add<NavMeshGate>("NavMeshGate");
+  // Outdoors
+  r.Add<Terrain>("Terrain");
+  r.Add<PlaceOnGround>("PlaceOnGround");
+  r.Add<Scatter>("Scatter");
 }
 
 }  // namespace engine
