@@ -17,11 +17,30 @@ std::string Defines(int pattern, int lights) {
   return "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n#define LIGHTS " +
          std::to_string(lights) + "\n";
 }
+
+// Value noise, shared by the surfaces' patterns and the sky.
+const char* const kNoise = R"(
+float Hash(vec2 p) {
+  p = fract(p * vec2(123.34, 456.21));
+  p += dot(p, p + 45.32);
+  return fract(p.x * p.y);
+}
+
+float Noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+)";
+
 }  // namespace
 
 std::string WorldVertexSource(int lights) { return Defines(0, lights) + kWorldVertex; }
 
-std::string WorldFragmentSource(int pattern, int lights) { return Defines(pattern, lights) + kWorldFragment; }
+std::string WorldFragmentSource(int pattern, int lights) { return Defines(pattern, lights) + kNoise + kWorldFragment; }
+
+std::string SkyFragmentSource() { return std::string("#version 330 core\n") + kNoise + kSkyFragment; }
 
 const char* const kWorldVertex = R"(
 // LIGHTS (1 or 3 slots) is defined in front of this text. The object's lights come with
@@ -108,18 +127,6 @@ uniform vec3 uSkyHorizon;
 
 out vec4 fragColor;
 
-float Hash(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
-
-float Noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 
 // Metres along the surface: the object-space plane across the normal's main axis, with the
 // second coordinate running up on walls.
@@ -301,7 +308,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyFragment = R"(
 in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -313,18 +320,6 @@ uniform float uExposure;
 uniform vec2 uViewport;
 out vec4 fragColor;
 
-float Hash(vec2 p) {
-  p = fract(p * vec2(123.34, 456.21));
-  p += dot(p, p + 45.32);
-  return fract(p.x * p.y);
-}
-
-float Noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 
 // Stars sit in the cells of a grid on a cube round the viewer: a few cells hold one, each at
 // its own place in the cell, of its own size and brightness.

@@ -19,7 +19,8 @@ extern const char* const kLabelFragment;
 // The night sky behind the world: a gradient from horizon to zenith, stars and the moon,
 // drawn as one screen-filling triangle at the far plane where nothing else was drawn.
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
+extern const char* const kSkyFragment;  // without its #version line and the noise it uses
+std::string SkyFragmentSource();
 // Debug lines.
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;

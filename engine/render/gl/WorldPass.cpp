@@ -116,7 +116,7 @@ bool WorldPass::Init(TextCache* textCache, std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
 
-  skyProgram = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  skyProgram = BuildProgram("sky", shaders::kSkyVertex, shaders::SkyFragmentSource().c_str(), error);
   if (!skyProgram) return false;
   for (auto [uniform, name] : {std::pair{&uSkyInverse, "uInverseViewProjection"}, {&uSkyCamera, "uCameraPosition"},
                                {&uSkyZenith, "uZenith"}, {&uSkyHorizon, "uHorizon"}, {&uSkyStars, "uStars"},
