@@ -19,6 +19,7 @@ const AdError kNoNetwork{-1009, "NoNetwork"};
 const AdError kNoFill{204, "NoFill"};
 const AdError kNotReady{-24, "AdNotReady"};
 const AdError kNoPanel{-5001, "PanelMissing"};
+const AdError kNotInitialized{-5002, "NotInitialized"};
 
 bool IsText(const nlohmann::json& j) {
   if (j.is_string()) return true;
@@ -123,7 +124,7 @@ void HouseAds::Load(AdFormat format, const std::string& adUnitId) {
   if (slot.state != State::Idle) return;
   slot.unit = adUnitId;
   if (!initialized || !AppServices::InternetReachable()) {
-    Post({AdEventType::LoadFailed, format, adUnitId, kNoNetwork});
+    Post({AdEventType::LoadFailed, format, adUnitId, initialized ? kNoNetwork : kNotInitialized});
     return;
   }
   slot.state = State::Loading;
