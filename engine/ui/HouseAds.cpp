@@ -180,6 +180,11 @@ bool HouseAds::OpenPanel(AdFormat format) {
     return false;
   }
   world.DontDestroyOnLoad(panel);
+  // Named as in its prefab ("HouseAdInterstitial"), so scripts and the log can find it.
+  const std::string clone = "(Clone)";
+  if (std::string name = panel->Name(); name.size() > clone.size() && name.ends_with(clone)) {
+    panel->SetName(name.substr(0, name.size() - clone.size()));
+  }
   const Card& card = cards[slot.card];
   if (Text* title = TextAt(*panel, "AdCard/AdTitle")) title->text = PickText(card.title);
   if (Text* body = TextAt(*panel, "AdCard/AdBody")) body->text = PickText(card.body);
