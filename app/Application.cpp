@@ -3,11 +3,11 @@
 #include "engine/EngineSystems.h"
 #include "engine/EngineTypes.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/AdvertisingSdk.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFolder.h"
@@ -148,65 +148,10 @@ int Application::RunHeadless() {
 }
 
 int Application::CheckContent() {
-  engine::ContentErrors problems = content->BuildListErrors();
-  content->SetErrorSink(&problems);
-  auto checkLookups = [&](const std::string& sceneName) {
-    for (engine::GameObject* obj : world->AllObjects()) {
-      for (auto& c : obj->Components()) {
-        const engine::TypeInfo* type = c->Type();
-        if (!type) continue;
-        auto applies = [&](const engine::Lookup& l) { return l.scene.empty() || l.scene == sceneName; };
-        std::string file = "scenes/" + sceneName + ".json";
-        for (auto& l : type->objects) {
-          if (applies(l) && !world->FindIncludingInactive(l.name)) {
-            problems.push_back({file, obj->Name(), type->name, "needs an object named \"" + l.name + "\""});
-          }
-        }
-        for (auto& l : type->tags) {
-          bool found = false;
-          for (engine::GameObject* o : world->AllObjects()) found = found || o->CompareTag(l.name);
-          if (applies(l) && !found) {
-            problems.push_back({file, obj->Name(), type->name, "needs an object tagged \"" + l.name + "\""});
-          }
-        }
-        for (auto& l : type->resources) {
-          if (applies(l) && !content->HasResource(l.name)) {
-            problems.push_back({file, obj->Name(), type->name, "needs the resource \"" + l.name + "\""});
-          }
-        }
-      }
-    }
-  };
-  for (const std::string& scene : content->SceneNames()) {
-    if (!content->HasScene(scene)) {
-      problems.push_back({"buildlist.json", "", scene, "no scene file scenes/" + scene + ".json"});
-      continue;
-    }
-    world->LoadSceneNow(scene);
-    if (auto* nav = world->GetSystem<engine::NavMeshSystem>()) {
-      problems.insert(problems.end(), nav->SettingsErrors().begin(), nav->SettingsErrors().end());
-    }
-    checkLookups(scene);
-  }
-  // Every resource must build too, also those no scene names (they are made at run time).
-  for (const std::string& path : content->ResourcePaths()) {
-    if (engine::GameObject* obj = world->Instantiate(path)) world->Destroy(obj);
-    world->EndFrame();
-  }
-  content->SetErrorSink(nullptr);
-  // One line per problem; the same problem reached twice (a prefab used by several scenes)
-  // is printed once.
-  std::vector<std::string> seen;
-  for (auto& p : problems) {
-    std::string line = p.ToString();
-    bool dup = false;
-    for (auto& s : seen) dup = dup || s == line;
-    if (dup) continue;
-    seen.push_back(line);
-    std::printf("%s\n", line.c_str());
-  }
-  std::printf("%zu problem%s\n", seen.size(), seen.size() == 1 ? "" : "s");
-  return seen.empty() ? 0 : 1;
+  engine::ContentErrors problems = engine::CheckContent(*world);
+  for (const engine::ContentError& p : problems) std::printf("%s\n", p.ToString().c_str());
+  std::printf("%zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+  return problems.empty() ? 0 : 1;
 }
 
 }  // namespace app

@@ -84,8 +84,11 @@ std::vector<std::string> Content::SceneNames() const {
 }
 
 bool Content::HasResource(std::string_view path) const {
-  return SafeRelativePath(path) &&
-         fs::is_regular_file(root / "resources" / (std::string(path) + ".json"));
+  if (auto it = resourceExists.find(path); it != resourceExists.end()) return it->second;
+  bool exists = SafeRelativePath(path) &&
+                fs::is_regular_file(root / "resources" / (std::string(path) + ".json"));
+  resourceExists.emplace(std::string(path), exists);
+  return exists;
 }
 
 std::vector<std::string> Content::ResourcePaths() const {

@@ -54,11 +54,17 @@ class Content {
 
   // While set, every problem found is also appended here (--check-content, tests).
   void SetErrorSink(ContentErrors* sink) { errorSink = sink; }
+  // Logs each problem once and adds it to the error sink; modules that read parts of a
+  // content file themselves (the navmesh settings, say) report through here.
+  void Report(const ContentErrors& errors);
   // The problems of the build list itself.
   const ContentErrors& BuildListErrors() const { return buildListErrors; }
 
   // Drops cached files (tests that rewrite fixtures).
-  void ClearCache() { cache.clear(); }
+  void ClearCache() {
+    cache.clear();
+    resourceExists.clear();
+  }
 
  private:
   GameObject* BuildObject(const nlohmann::json& spec, Transform* parent, bool parentStatic,
@@ -67,7 +73,6 @@ class Content {
                  LoadContext& ctx, int depth);
   GameObject* BuildPrefabTree(std::string_view path, Transform* parent, bool parentStatic,
                               LoadContext& ctx, int depth);
-  void Report(const ContentErrors& errors);
 
   std::filesystem::path root;
   std::vector<std::string> buildList;
@@ -75,6 +80,7 @@ class Content {
   std::map<std::string, std::shared_ptr<nlohmann::json>, std::less<>> cache;
   std::map<std::string, bool, std::less<>> failedFiles;
   ContentErrors* errorSink = nullptr;
+  mutable std::map<std::string, bool, std::less<>> resourceExists;  // asked before every Start
 };
 
 }  // namespace engine

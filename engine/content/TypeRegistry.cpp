@@ -1,5 +1,8 @@
 #include "engine/content/TypeRegistry.h"
 
+#include "engine/content/Content.h"
+#include "engine/core/World.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
@@ -60,6 +63,11 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   std::vector<const TypeInfo*> out;
   for (auto& t : types) out.push_back(t.get());
   return out;
+}
+
+void CheckDeclaredResource(const Component& who, const std::string& path) {
+  Content* content = who.GetWorld().GetContent();
+  if (!content || !content->HasResource(path)) ReportMissingLookup(who, "no resource \"" + path + "\"");
 }
 
 TypeRegistry& Types() {

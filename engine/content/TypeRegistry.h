@@ -1,22 +1,38 @@
 #pragma once
 // The registry of component types by name. Each type declares, once, in its Bind function:
 // its editor-set fields (read from scene files, shown and set by scripts), its button-callable
-// methods, its class-wide fields, and the scene objects, tags and resources it looks up.
+// methods, its class-wide fields, and the scene objects, tags and resources it looks up, each
+// with the member the engine fills:
 //
-//   static void Bind(TypeBuilder<Door>& t) {
-//     t.Field("Angle", &Door::Angle).Field("Lock", &Door::Lock)
-//      .Method("OpenClose", &Door::OpenClose)
-//      .FindsObject("FPSController").UsesResource("Sound/doorClose");
-//   }
+//   class Door : public engine::Behaviour {
+//     engine::Ref<engine::GameObject> player;  // found before Start
+//     engine::Ref<engine::Text> label;         // an object's component, found before Start
+//     engine::FindOnUse<> hatch;               // switched off at start: found when first used
+//     engine::Prefab closeSound;               // Instantiate(closeSound)
+//     static void Bind(engine::TypeBuilder<Door>& t) {
+//       t.Field("Angle", &Door::Angle).Method("OpenClose", &Door::OpenClose)
+//        .FindsObject("FPSController", &Door::player)
+//        .FindsObject("DoorLabel", &Door::label)
+//        .FindsObject("Hatch", &Door::hatch, "level2")     // only looked for in level2
+//        .UsesResource("Sound/doorClose", &Door::closeSound);
+//     }
+//   };
 //
-// Defaults are the members' own initialisers; nothing else repeats the list.
+// Before a behaviour's Start the engine fills every Ref member still empty with the active
+// object of that name (the scene file or a test may have set it already); a missing object,
+// component or resource is logged once, naming the scene, the object and the behaviour, and
+// the member stays empty: the behaviour skips what needed it. `panselhill --check-content`
+// (CheckContent) proves from the same declarations that every scene holds what its
+// behaviours need. Defaults are the members' own initialisers; nothing else repeats the list.
 #include "engine/content/ContentError.h"
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/core/Lookup.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,11 +64,22 @@ struct ClassFieldInfo {
   std::function<nlohmann::json()> write;
 };
 
-// An object, tag or resource a type looks up by name; `scene` limits it to one scene (empty:
-// every scene that holds the type).
-struct Lookup {
+// A scene object, tag or resource a type looks up by name, with how its member is filled.
+struct LookupInfo {
+  enum class Kind { Object, Tag, Resource };
+  Kind kind = Kind::Object;
   std::string name;
-  std::string scene;
+  std::string scene;  // looked for only in this scene; empty: every scene that holds the type
+  // As the component joins its object: writes the name into a FindOnUse or Prefab member.
+  std::function<void(Component&)> declare;
+  // Before Start: fills the member (reporting a miss, except for FindOnUse members).
+  std::function<void(Component&)> resolve;
+  // An object lookup that wants one of the object's components: its type (void otherwise).
+  std::type_index component = std::type_index(typeid(void));
+  bool Fits(const GameObject& object) const { return !fits || fits(object); }
+  std::function<bool(const GameObject&)> fits;
+
+  bool AppliesIn(std::string_view sceneName) const { return scene.empty() || scene == sceneName; }
 };
 
 struct TypeInfo {
@@ -62,14 +89,15 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::vector<ClassFieldInfo> classFields;
-  std::vector<Lookup> objects;
-  std::vector<Lookup> tags;
-  std::vector<Lookup> resources;
+  std::vector<LookupInfo> lookups;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
   const ClassFieldInfo* FindClassField(std::string_view n) const;
 };
+
+// Reports once when the content holds no resource `path` (a declared UsesResource).
+void CheckDeclaredResource(const Component& who, const std::string& path);
 
 template <class T>
 class TypeBuilder {
@@ -149,20 +177,119 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& FindsObject(const char* name, const char* onlyInScene = "") {
-    info.objects.push_back({name, onlyInScene});
+  // The active object `name` into `member` (a pointer to a member, or a function of T& that
+  // returns the member): Ref<GameObject> or Ref<Component type> are filled before Start,
+  // FindOnUse<...> before Start if the object is active then, else when first used.
+  template <class Member>
+  TypeBuilder& FindsObject(const char* name, Member member, const char* onlyInScene = "") {
+    using M = MemberType<Member>;
+    LookupInfo l = NewLookup(LookupInfo::Kind::Object, name, onlyInScene);
+    std::string n = name;
+    WantComponent<typename M::element_type>(l);
+    if constexpr (IsFindOnUse<M>::value) {
+      l.declare = [member, n](Component& c) { std::invoke(member, static_cast<T&>(c)).Declare(c, n); };
+      l.resolve = [member](Component& c) { std::invoke(member, static_cast<T&>(c)).TryNow(); };
+    } else {
+      static_assert(IsRef<M>::value, "FindsObject fills a Ref<...> or a FindOnUse<...> member");
+      l.resolve = [member, n](Component& c) {
+        M& m = std::invoke(member, static_cast<T&>(c));
+        if (!m) m = FindDeclared<typename M::element_type>(c, n);
+      };
+    }
+    info.lookups.push_back(std::move(l));
     return *this;
   }
-  TypeBuilder& FindsTag(const char* tag, const char* onlyInScene = "") {
-    info.tags.push_back({tag, onlyInScene});
+
+  // Several objects into a std::vector<Ref<...>> member, in the order of `names`, before
+  // Start; a missing one leaves its slot empty.
+  template <class Member>
+  TypeBuilder& FindsObjects(const std::vector<std::string>& names, Member member,
+                            const char* onlyInScene = "") {
+    using M = MemberType<Member>;
+    using Item = typename M::value_type;
+    static_assert(IsRef<Item>::value, "FindsObjects fills a std::vector<Ref<...>> member");
+    for (size_t i = 0; i < names.size(); ++i) {
+      LookupInfo l = NewLookup(LookupInfo::Kind::Object, names[i], onlyInScene);
+      WantComponent<typename Item::element_type>(l);
+      l.resolve = [member, names, i](Component& c) {
+        M& list = std::invoke(member, static_cast<T&>(c));
+        if (list.size() < names.size()) list.resize(names.size());
+        if (!list[i]) list[i] = FindDeclared<typename Item::element_type>(c, names[i]);
+      };
+      info.lookups.push_back(std::move(l));
+    }
     return *this;
   }
-  TypeBuilder& UsesResource(const char* path, const char* onlyInScene = "") {
-    info.resources.push_back({path, onlyInScene});
+
+  // The active objects tagged `tag`, before Start: every one into a std::vector<Ref<GameObject>>
+  // member, or the first into a Ref<GameObject>.
+  template <class Member>
+  TypeBuilder& FindsTag(const char* tag, Member member, const char* onlyInScene = "") {
+    using M = MemberType<Member>;
+    LookupInfo l = NewLookup(LookupInfo::Kind::Tag, tag, onlyInScene);
+    std::string n = tag;
+    l.resolve = [member, n](Component& c) {
+      M& m = std::invoke(member, static_cast<T&>(c));
+      if constexpr (std::is_same_v<M, Ref<GameObject>>) {
+        if (!m) m = FindDeclaredTag(c, n);
+      } else {
+        static_assert(std::is_same_v<M, std::vector<Ref<GameObject>>>,
+                      "FindsTag fills a Ref<GameObject> or a std::vector<Ref<GameObject>> member");
+        if (m.empty()) m = FindDeclaredTagged(c, n);
+      }
+    };
+    info.lookups.push_back(std::move(l));
+    return *this;
+  }
+
+  // A tag the type compares against without looking it up (what a ray hit, say): the content
+  // check still proves some object of the scene carries it.
+  TypeBuilder& RequiresTag(const char* tag, const char* onlyInScene = "") {
+    info.lookups.push_back(NewLookup(LookupInfo::Kind::Tag, tag, onlyInScene));
+    return *this;
+  }
+
+  // A prefab resource into a Prefab member (its path is written as the component is added);
+  // before Start a missing resource is reported.
+  template <class Member>
+  TypeBuilder& UsesResource(const char* path, Member member, const char* onlyInScene = "") {
+    static_assert(std::is_same_v<MemberType<Member>, Prefab>, "UsesResource fills a Prefab member");
+    LookupInfo l = NewLookup(LookupInfo::Kind::Resource, path, onlyInScene);
+    std::string p = path;
+    l.declare = [member, p](Component& c) { std::invoke(member, static_cast<T&>(c)).path = p; };
+    l.resolve = [p](Component& c) { CheckDeclaredResource(c, p); };
+    info.lookups.push_back(std::move(l));
     return *this;
   }
 
  private:
+  template <class Member>
+  using MemberType = std::remove_cvref_t<std::invoke_result_t<Member, T&>>;
+  template <class M>
+  struct IsRef : std::false_type {};
+  template <class M>
+  struct IsRef<Ref<M>> : std::true_type {};
+  template <class M>
+  struct IsFindOnUse : std::false_type {};
+  template <class M>
+  struct IsFindOnUse<FindOnUse<M>> : std::true_type {};
+
+  template <class C>
+  static void WantComponent(LookupInfo& l) {
+    if constexpr (!std::is_same_v<C, GameObject>) {
+      l.component = std::type_index(typeid(C));
+      l.fits = [](const GameObject& o) { return o.GetComponent<C>() != nullptr; };
+    }
+  }
+
+  static LookupInfo NewLookup(LookupInfo::Kind kind, std::string name, const char* scene) {
+    LookupInfo l;
+    l.kind = kind;
+    l.name = std::move(name);
+    l.scene = scene;
+    return l;
+  }
+
   TypeInfo& info;
 };
 

@@ -12,6 +12,11 @@ namespace engine {
 // A piece of game logic on an object. The world calls Start once before the first Update,
 // Update every frame, FixedUpdate every fixed step, LateUpdate after the frame's updates, and
 // the event hooks when they happen. Inactive objects and disabled behaviours get no calls.
+//
+// The objects, tags and resources a behaviour needs are declared once in its Bind, with the
+// member each fills, and are there when Start runs (see engine/content/TypeRegistry.h):
+//   engine::Ref<engine::GameObject> player;   engine::Prefab doorSound;
+//   t.FindsObject("FPSController", &Door::player).UsesResource("Sound/doorOpen", &Door::doorSound);
 class Behaviour : public Component {
  public:
   virtual void Start() {}

@@ -25,6 +25,8 @@ class Object {
 template <class T>
 class Ref {
  public:
+  using element_type = T;
+
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : ptr(target) {

@@ -157,6 +157,11 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 void World::RegisterComponent(Component& component) {
   if (!component.typeInfo) component.typeInfo = Types().Find(std::type_index(typeid(component)));
+  if (component.typeInfo) {
+    for (const LookupInfo& l : component.typeInfo->lookups) {
+      if (l.declare) l.declare(component);
+    }
+  }
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     b->worldSlot = behaviours.size();
     behaviours.push_back(b);
@@ -164,6 +169,14 @@ void World::RegisterComponent(Component& component) {
 }
 
 void World::QueueStart(Behaviour& behaviour) { pendingStarts.emplace_back(&behaviour); }
+
+void World::ResolveLookups(Behaviour& behaviour) {
+  const TypeInfo* type = behaviour.Type();
+  if (!type) return;
+  for (const LookupInfo& l : type->lookups) {
+    if (l.resolve && l.AppliesIn(scene.name)) l.resolve(behaviour);
+  }
+}
 
 void World::BeginBatch() { ++batchDepth; }
 
@@ -391,6 +404,7 @@ void World::RunPendingStarts() {
       }
       b->started = true;
       ranAny = true;
+      ResolveLookups(*b);
       b->Start();
     }
     // Keep the ones waiting, after any queued meanwhile.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lookup.h"
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
@@ -77,6 +78,14 @@ class World {
   GameObject* Instantiate(std::string_view resourcePath, const Vec3& position,
                           const Quat& rotation);
   GameObject* Instantiate(std::string_view resourcePath, Transform* parent);
+  // The same for a declared resource (TypeBuilder::UsesResource).
+  GameObject* Instantiate(const Prefab& prefab) { return Instantiate(prefab.path); }
+  GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+    return Instantiate(prefab.path, position, rotation);
+  }
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    return Instantiate(prefab.path, parent);
+  }
 
   // --- Scenes ----------------------------------------------------------------------------
   const SceneInfo& ActiveScene() const { return scene; }
@@ -136,6 +145,10 @@ class World {
   void OnObjectRetagged(GameObject& object, const std::string& oldTag);
   void RegisterComponent(Component& component);
   void QueueStart(Behaviour& behaviour);
+
+  // Fills a behaviour's declared lookups (TypeBuilder::FindsObject, ...); runs just before
+  // its Start.
+  void ResolveLookups(Behaviour& behaviour);
 
  private:
   struct SystemEntry {

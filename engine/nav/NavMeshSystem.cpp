@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshSystem.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -61,7 +62,11 @@ void NavMeshSystem::OnSceneLoaded(World& world, const SceneInfo& scene) {
   settingsErrors.clear();
   std::string file = "scenes/" + scene.name + ".json";
   sceneSettings = ReadNavBakeSettings(scene.settings, file, settingsErrors);
-  for (const ContentError& e : settingsErrors) Log::Once(LogLevel::Error, "content:" + e.ToString(), e.ToString());
+  if (Content* content = world.GetContent()) {
+    content->Report(settingsErrors);
+  } else {
+    for (const ContentError& e : settingsErrors) Log::Once(LogLevel::Error, "content:" + e.ToString(), e.ToString());
+  }
   Bake(world, sceneSettings);
 }
 

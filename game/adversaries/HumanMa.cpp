@@ -13,22 +13,20 @@
 #include "game/core/VariblesGlobal.h"
 
 #include <array>
-#include <span>
 #include <string>
 
 namespace game {
 
 namespace {
 
-constexpr const char* kWho = "HumanMa";
 constexpr const char* kChapter1 = "level1";
 constexpr const char* kChapter2 = "level2";
 
 // Each scene's patrol points, by the random draw that picks them.
-constexpr std::array<const char*, 5> kLevel1Points = {"table45", "ChairMainRoom", "pumpkin371",
-                                                      "kitchenFridge", "sideTable_4"};
-constexpr std::array<const char*, 4> kLevel2Points = {"campfireStones", "treeStump1", "Stairs758",
-                                                      "treeStump2"};
+const std::vector<std::string> kLevel1Points = {"table45", "ChairMainRoom", "pumpkin371",
+                                                "kitchenFridge", "sideTable_4"};
+const std::vector<std::string> kLevel2Points = {"campfireStones", "treeStump1", "Stairs758",
+                                                "treeStump2"};
 // Where she heads first in each chapter.
 constexpr const char* kLevel1Start = "table45";
 constexpr const char* kLevel2Start = "Stairs758";
@@ -63,16 +61,16 @@ void HumanMa::Bind(engine::TypeBuilder<HumanMa>& t) {
       .Field("AngleSee", &HumanMa::AngleSee)
       .Method("GoDefault", &HumanMa::GoDefault)
       .Method("GeneratePosition", &HumanMa::GeneratePosition)
-      .FindsObject("FPSController")
-      .FindsObject("CameraGrandMA")
-      .FindsObject("SpawnPoint")
-      .FindsObject("IcoSkullText")
-      .FindsTag("PlayerHead")
-      .UsesResource(kKickSound)
-      .UsesResource(kDeathSound)
-      .UsesResource(kLaughSound);
-  for (const char* point : kLevel1Points) t.FindsObject(point, kChapter1);
-  for (const char* point : kLevel2Points) t.FindsObject(point, kChapter2);
+      .FindsObject("FPSController", &HumanMa::Player)
+      .FindsObject("CameraGrandMA", &HumanMa::CameraGrandMA)
+      .FindsObject("SpawnPoint", &HumanMa::spawnPoint)
+      .FindsObject("IcoSkullText", &HumanMa::skullText)
+      .FindsObjects(kLevel1Points, &HumanMa::patrol, kChapter1)
+      .FindsObjects(kLevel2Points, &HumanMa::patrol, kChapter2)
+      .RequiresTag("PlayerHead")  // what her sight ray must hit
+      .UsesResource(kKickSound, &HumanMa::kickSound)
+      .UsesResource(kDeathSound, &HumanMa::deathSound)
+      .UsesResource(kLaughSound, &HumanMa::laughSound);
 }
 
 // --- Operations ----------------------------------------------------------------------------
@@ -108,18 +106,9 @@ void HumanMa::GoDefault() {
 
 void HumanMa::GeneratePosition() {
   SetAnimate("walk");
-  std::span<const char* const> points;
-  if (sceneName.name == kChapter1) {
-    points = kLevel1Points;
-  } else if (sceneName.name == kChapter2) {
-    points = kLevel2Points;
-  } else {
-    return;  // no patrol here: the target stays
-  }
-  int r = GetWorld().random.Range(0, int(points.size()));
-  if (engine::GameObject* point = FindObject(GetWorld(), points[r], kWho)) {
-    PositionGo = point->transform.Position();
-  }
+  if (patrol.empty()) return;  // no patrol here: the target stays
+  int r = GetWorld().random.Range(0, int(patrol.size()));
+  if (engine::GameObject* point = patrol[size_t(r)].Get()) PositionGo = point->transform.Position();
 }
 
 SightRule HumanMa::Sight() const {
@@ -131,19 +120,11 @@ SightRule HumanMa::Sight() const {
 // --- Start and the frame -------------------------------------------------------------------
 
 void HumanMa::Start() {
-  engine::World& world = GetWorld();
-  sceneName = world.ActiveScene();
+  sceneName = GetWorld().ActiveScene();
   StepSound = GetGameObject().GetComponent<engine::AudioSource>();
-  Player = FindObject(world, "FPSController", kWho);
-  CameraGrandMA = FindObject(world, "CameraGrandMA", kWho);
   navMeshAgent = GetGameObject().GetComponent<engine::NavMeshAgent>();
 
-  const char* first = sceneName.name == kChapter1 ? kLevel1Start
-                      : sceneName.name == kChapter2 ? kLevel2Start
-                                                    : nullptr;
-  if (first) {
-    if (engine::GameObject* point = FindObject(world, first, kWho)) PositionGo = point->transform.Position();
-  }
+  if (engine::GameObject* point = FirstPatrolPoint()) PositionGo = point->transform.Position();
 
   HumanMaPos = Position();
   SetAnimate("walk");
@@ -273,9 +254,9 @@ void HumanMa::Kick() {
   }
   State = kKnockedOut;
   engine::World& world = GetWorld();
-  PlaySound(world, kKickSound);
-  PlaySound(world, kDeathSound);
-  if (world.random.Range(0, kLaughChances) == 0) PlaySound(world, kLaughSound);
+  PlaySound(world, kickSound);
+  PlaySound(world, deathSound);
+  if (world.random.Range(0, kLaughChances) == 0) PlaySound(world, laughSound);
 }
 
 void HumanMa::Respawn() {
@@ -293,10 +274,7 @@ void HumanMa::Respawn() {
 }
 
 void HumanMa::ShowDeaths() {
-  engine::GameObject* label = FindObject(GetWorld(), "IcoSkullText", kWho);
-  if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) {
-    text->text = std::to_string(VariblesGlobal::Death);
-  }
+  if (engine::Text* text = skullText.Get()) text->text = std::to_string(VariblesGlobal::Death);
 }
 
 void HumanMa::ResetCatchCamera() {
@@ -307,7 +285,7 @@ void HumanMa::ResetCatchCamera() {
 }
 
 void HumanMa::MovePlayerToSpawn() {
-  engine::GameObject* spawn = FindObject(GetWorld(), "SpawnPoint", kWho);
+  engine::GameObject* spawn = spawnPoint.Get();
   if (!Player || !spawn) return;
   // The controller is off for the move, so it is a teleport and not a walk through walls.
   auto* controller = Player->GetComponent<engine::CharacterController>();
@@ -319,6 +297,18 @@ void HumanMa::MovePlayerToSpawn() {
 // --- Helpers -------------------------------------------------------------------------------
 
 engine::Vec3 HumanMa::Position() const { return GetTransform().Position(); }
+
+engine::GameObject* HumanMa::FirstPatrolPoint() const {
+  const std::vector<std::string>* names = sceneName.name == kChapter1   ? &kLevel1Points
+                                          : sceneName.name == kChapter2 ? &kLevel2Points
+                                                                        : nullptr;
+  const char* first = sceneName.name == kChapter1 ? kLevel1Start : kLevel2Start;
+  if (!names) return nullptr;
+  for (size_t i = 0; i < names->size() && i < patrol.size(); ++i) {
+    if ((*names)[i] == first) return patrol[i].Get();
+  }
+  return nullptr;
+}
 
 engine::Animator* HumanMa::Figure() {
   if (!figure) figure = GetGameObject().GetComponentInChildren<engine::Animator>();

@@ -21,6 +21,7 @@
 #include "game/adversaries/Sight.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 template <class T>
@@ -30,6 +31,7 @@ class AudioSource;
 class Collider;
 class GameObject;
 class NavMeshAgent;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -57,9 +59,16 @@ class HumanMa : public engine::Behaviour {
   static constexpr float kCameraRoll = -45.0f;      // the kick tilts her camera, degrees about z
   static constexpr int kLaughChances = 3;           // she laughs at one kick in this many
 
-  // Looked up at start.
+  // Found before Start.
   engine::Ref<engine::GameObject> Player;         // "FPSController"
   engine::Ref<engine::GameObject> CameraGrandMA;  // her catch camera; inactive outside a catch
+  std::vector<engine::Ref<engine::GameObject>> patrol;  // this scene's patrol points
+  // Found when first needed.
+  engine::FindOnUse<> spawnPoint;             // "SpawnPoint", where a caught player wakes
+  engine::FindOnUse<engine::Text> skullText;  // "IcoSkullText", the death counter
+  engine::Prefab kickSound;
+  engine::Prefab deathSound;
+  engine::Prefab laughSound;
   engine::Ref<engine::AudioSource> StepSound;     // footsteps on her own object
   engine::Vec3 CameraGrandMApos{0.0f};  // the catch camera's local position at start
   engine::Vec3 CameraGrandMArot{0.0f};  // ... and local Euler angles, degrees
@@ -112,6 +121,8 @@ class HumanMa : public engine::Behaviour {
   void ShowDeaths();
 
   engine::Vec3 Position() const;
+  // Where she heads first in this scene: one of its patrol points.
+  engine::GameObject* FirstPatrolPoint() const;
   float DeltaTime() const { return GetWorld().time.deltaTime(); }
   engine::Animator* Figure();
 

@@ -1,7 +1,6 @@
 #include "game/core/GameLoad.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -15,15 +14,18 @@ void GameLoad::Bind(engine::TypeBuilder<GameLoad>& t) {
   t.Field("SelectSpawn", &GameLoad::SelectSpawn)
       .Field("StateSoundDog", &GameLoad::StateSoundDog)
       .Field("TimeAll", &GameLoad::TimeAll)
-      .FindsObject("gm_meat", kChapter2Scene)
-      .FindsObject("PanelBlock")
-      .FindsObject("CameraFPS")
-      .FindsObject("textcode")
-      .FindsObject("Canvas")
-      .FindsObject("DogGrandPa", kChapter2Scene)
-      .UsesResource(kGhostBadge)
-      .UsesResource(kBarkSound, kChapter2Scene);
-  for (const Placement& p : kPlacements) t.FindsTag(p.markerTag).FindsObject(p.item);
+      .FindsObject("gm_meat", &GameLoad::meat, kChapter2Scene)
+      .FindsObject("PanelBlock", &GameLoad::panelBlock)
+      .FindsObject("CameraFPS", &GameLoad::handCamera)
+      .FindsObject("textcode", &GameLoad::codeNote)
+      .FindsObject("Canvas", &GameLoad::canvas)
+      .FindsObject("DogGrandPa", &GameLoad::dog, kChapter2Scene)
+      .UsesResource(kGhostBadge, &GameLoad::ghostBadge)
+      .UsesResource(kBarkSound, &GameLoad::barkSound, kChapter2Scene);
+  for (size_t i = 0; i < std::size(kPlacements); ++i) {
+    t.FindsTag(kPlacements[i].markerTag, [i](GameLoad& g) -> auto& { return g.markers[i]; })
+        .FindsObject(kPlacements[i].item, [i](GameLoad& g) -> auto& { return g.items[i]; });
+  }
 }
 
 int GameLoad::RandomNumber(int min, int max) { return engine::Random::ClockSeededRange(min, max); }
@@ -34,7 +36,7 @@ void GameLoad::Start() {
   PrepareSceneSpecifics();
   ResetHandCamera();
   DrawDoorCode();
-  for (const Placement& p : kPlacements) PlaceItem(p);
+  for (size_t i = 0; i < std::size(kPlacements); ++i) PlaceItem(i);
   if (VariblesGlobal::GameMode == 0) ShowGhostBadge();
 }
 
@@ -81,58 +83,33 @@ void GameLoad::ClearRunState() {
 void GameLoad::PrepareSceneSpecifics() {
   if (InChapter2()) {
     // The meat goes back here while it is held and after the dog has eaten it.
-    if (engine::GameObject* meat = Require("gm_meat")) {
-      VariblesGlobal::game2_meatCoor = meat->transform.Position();
-    }
-  } else if (engine::GameObject* panel = Require("PanelBlock")) {
-    GetWorld().Destroy(panel);
+    if (meat) VariblesGlobal::game2_meatCoor = meat->transform.Position();
+  } else if (panelBlock) {
+    GetWorld().Destroy(panelBlock.Get());
   }
 }
 
 void GameLoad::ResetHandCamera() {
-  engine::GameObject* handCamera = Require("CameraFPS");
   if (!handCamera) return;
-  auto* camera = handCamera->GetComponent<engine::Camera>();
-  if (!camera) {
-    engine::Log::Once(engine::LogLevel::Warning, "GameLoad:camera",
-                      "GameLoad: \"CameraFPS\" has no Camera");
-    return;
-  }
-  camera->SetEnabled(false);
-  camera->SetEnabled(true);
+  handCamera->SetEnabled(false);
+  handCamera->SetEnabled(true);
 }
 
 void GameLoad::DrawDoorCode() {
   // 1001..9998: always four digits.
   VariblesGlobal::CODEnumberGenerate = std::to_string(RandomNumber(1001, 9999));
-  engine::GameObject* note = Require("textcode");
-  if (!note) return;
-  if (auto* text = note->GetComponent<engine::TextMesh>()) {
-    text->text = VariblesGlobal::CODEnumberGenerate;
-  } else {
-    engine::Log::Once(engine::LogLevel::Warning, "GameLoad:textcode",
-                      "GameLoad: \"textcode\" has no TextMesh");
-  }
+  if (codeNote) codeNote->text = VariblesGlobal::CODEnumberGenerate;
 }
 
-void GameLoad::PlaceItem(const Placement& placement) {
+void GameLoad::PlaceItem(size_t placement) {
   engine::World& world = GetWorld();
-  respawns.clear();
-  for (engine::GameObject* marker : world.FindGameObjectsWithTag(placement.markerTag)) {
-    respawns.emplace_back(marker);
-  }
-  if (respawns.empty()) {
-    // A level without hiding places for this item: it stays where the designer put it.
-    engine::Log::Once(engine::LogLevel::Warning,
-                      std::string("GameLoad:tag:") + placement.markerTag,
-                      std::string("GameLoad: no object tagged \"") + placement.markerTag +
-                          "\"; \"" + placement.item + "\" stays where it is");
-    return;
-  }
+  // A level without hiding places for this item (reported before Start): it stays where the
+  // designer put it.
+  std::vector<engine::Ref<engine::GameObject>>& respawns = markers[placement];
+  if (respawns.empty()) return;
   SelectSpawn = world.random.Range(0, int(respawns.size()));
-  if (engine::GameObject* item = Require(placement.item)) {
-    item->transform.SetPosition(respawns[size_t(SelectSpawn)]->transform.Position());
-  }
+  engine::GameObject* spot = respawns[size_t(SelectSpawn)].Get();
+  if (items[placement] && spot) items[placement]->transform.SetPosition(spot->transform.Position());
   // The markers are only hints for the placement; none of them stays in the running level.
   for (auto& marker : respawns) {
     if (marker) world.Destroy(marker.Get());
@@ -141,27 +118,17 @@ void GameLoad::PlaceItem(const Placement& placement) {
 }
 
 void GameLoad::ShowGhostBadge() {
-  engine::GameObject* canvas = Require("Canvas");
   if (!canvas) return;
   // Parented as it is built, keeping the prefab's own placement on the canvas.
-  if (engine::GameObject* badge = GetWorld().Instantiate(kGhostBadge, &canvas->transform)) {
+  if (engine::GameObject* badge = GetWorld().Instantiate(ghostBadge, &canvas->transform)) {
     badge->SetName("icoGhost");
   }
 }
 
 void GameLoad::Bark() {
-  engine::GameObject* dog = Require("DogGrandPa");
-  if (!dog) return;
-  GetWorld().Instantiate(kBarkSound, dog->transform.Position(), engine::IdentityQuat());
-}
-
-engine::GameObject* GameLoad::Require(const char* name) const {
-  engine::GameObject* found = GetWorld().Find(name);
-  if (!found) {
-    engine::Log::Once(engine::LogLevel::Warning, std::string("GameLoad:missing:") + name,
-                      std::string("GameLoad: no active object \"") + name + "\" in the scene");
-  }
-  return found;
+  engine::GameObject* barking = dog.Get();
+  if (!barking) return;
+  GetWorld().Instantiate(barkSound, barking->transform.Position(), engine::IdentityQuat());
 }
 
 }  // namespace game

@@ -7,13 +7,17 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+class Camera;
+class TextMesh;
+}  // namespace engine
 
 namespace game {
 
@@ -39,8 +43,17 @@ class GameLoad : public engine::Behaviour {
   static constexpr float kSecondBark = 38.0f;  // seconds into the cycle
   static constexpr float kBarkCycle = 50.0f;   // seconds
 
-  // The hiding places of the item being placed (scratch; empty between placements).
-  std::vector<engine::Ref<engine::GameObject>> respawns;
+  // Found before Start: each placement's hiding places and item, in kPlacements' order.
+  std::array<std::vector<engine::Ref<engine::GameObject>>, std::size(kPlacements)> markers;
+  std::array<engine::Ref<engine::GameObject>, std::size(kPlacements)> items;
+  engine::Ref<engine::GameObject> meat;         // "gm_meat", chapter 2 only
+  engine::Ref<engine::GameObject> panelBlock;   // "PanelBlock"
+  engine::Ref<engine::Camera> handCamera;       // "CameraFPS"
+  engine::Ref<engine::TextMesh> codeNote;       // "textcode"
+  engine::Ref<engine::GameObject> canvas;       // "Canvas"
+  engine::FindOnUse<> dog;                      // "DogGrandPa", chapter 2 only, found at a bark
+  engine::Prefab ghostBadge;
+  engine::Prefab barkSound;
   int SelectSpawn = 0;       // index of the hiding place chosen last
   engine::SceneInfo sceneName;  // the scene running, captured at start
   int StateSoundDog = 0;     // 0 no bark yet in this cycle, 1 first bark done, 2 second done
@@ -59,12 +72,10 @@ class GameLoad : public engine::Behaviour {
   void PrepareSceneSpecifics();
   void ResetHandCamera();
   void DrawDoorCode();
-  void PlaceItem(const Placement& placement);
+  void PlaceItem(size_t placement);
   void ShowGhostBadge();
   void Bark();
   bool InChapter2() const { return sceneName.name == kChapter2Scene; }
-  // The active object `name`, or null with a log line (once per name).
-  engine::GameObject* Require(const char* name) const;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "game/core/SceneLookup.h"
 
 namespace game {
 
@@ -14,12 +13,11 @@ void CameraFilm::Bind(engine::TypeBuilder<CameraFilm>& t) {
   t.Field("StartPos", &CameraFilm::StartPos)
       .Field("Timer1", &CameraFilm::Timer1)
       .Field("PromoSphere", &CameraFilm::PromoSphere)
-      .FindsObject(kMarkerName);
+      .FindsObject(kMarkerName, &CameraFilm::PromoSphere);
 }
 
 void CameraFilm::Start() {
   StartPos = GetTransform().Position().y;
-  PromoSphere = FindObject(GetWorld(), kMarkerName, "CameraFilm");
 }
 
 void CameraFilm::Update() {

@@ -22,14 +22,13 @@ void CameraHide::Bind(engine::TypeBuilder<CameraHide>& t) {
       .Field("Cam", &CameraHide::Cam)
       .Field<float>("clickTime", &CameraHide::clickTime)
       .Method("HideMe", &CameraHide::HideMe)
-      .FindsObject("FPSController")
-      .FindsObject("Canvas")
-      .UsesResource(kLeaveButton)
-      .UsesResource(kDoorSound);
+      .FindsObject("FPSController", &CameraHide::Player)
+      .UsesResource(kLeaveButton, &CameraHide::leaveButton)
+      .UsesResource(kDoorSound, &CameraHide::doorSound);
+  BindInfoBox(t, &CameraHide::messages);
 }
 
 void CameraHide::Start() {
-  TapTarget::Start();
   // The hiding place's own camera, unless the scene points at another one.
   if (!Cam) Cam = GetGameObject().GetComponentInChildren<engine::Camera>(true);
   if (engine::Camera* cam = Cam.Get()) {
@@ -46,7 +45,7 @@ bool CameraHide::AcceptPress() {
   // interface does not swallow presses; it must not hide the player again.
   if (VariblesGlobal::PlayerHide != 0) return false;
   if (VariblesGlobal::MaSee != 0 || VariblesGlobal::PaSee != 0) {
-    ShowMessage(GetWorld(), VariblesGlobalText::Text4);
+    ShowMessage(GetWorld(), messages, VariblesGlobalText::Text4);
     return false;
   }
   pressAccepted = true;
@@ -58,7 +57,7 @@ bool CameraHide::AcceptRelease() { return std::exchange(pressAccepted, false); }
 void CameraHide::HideMe() {
   LureGrandma();
   ShowLeaveButton();
-  PlaySound(GetWorld(), kDoorSound);
+  PlaySound(GetWorld(), doorSound);
   VariblesGlobal::PlayerHide = 1;
   if (engine::Camera* cam = Cam.Get()) cam->SetEnabled(true);
   StartCoroutine(showInter());
@@ -71,7 +70,7 @@ void CameraHide::LureGrandma() {
 }
 
 void CameraHide::ShowLeaveButton() {
-  engine::GameObject* button = CreatePanel(GetWorld(), kLeaveButton, kLeaveButtonName);
+  engine::GameObject* button = CreatePanel(GetWorld(), leaveButton, kLeaveButtonName, messages.canvas.Get());
   if (!button) return;
   if (auto* showMe = button->GetComponentInChildren<ShowMe>(true)) showMe->Cam = Cam;
 }

@@ -4,6 +4,7 @@
 // sometimes grandma hears it and comes to look. Four seconds later an interstitial is asked for.
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "game/player/InfoBox.h"
 #include "game/player/TapTarget.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ class CameraHide : public TapTarget {
   engine::Ref<engine::Camera> Cam;
   // Whether hiding here may draw grandma.
   bool CallGrandMA = true;
+  engine::Prefab leaveButton;
+  engine::Prefab doorSound;
+  InfoBoxChannel messages;
 
   static void Bind(engine::TypeBuilder<CameraHide>& t);
 

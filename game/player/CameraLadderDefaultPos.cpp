@@ -3,14 +3,12 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
-#include "game/core/SceneLookup.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kPlayerName = "FPSController";
 constexpr const char* kArrivalName = "tp_ladder";
-constexpr const char* kWho = "CameraLadderDefaultPos";
 }  // namespace
 
 void CameraLadderDefaultPos::Bind(engine::TypeBuilder<CameraLadderDefaultPos>& t) {
@@ -19,14 +17,11 @@ void CameraLadderDefaultPos::Bind(engine::TypeBuilder<CameraLadderDefaultPos>& t
       .Field("Ypos", &CameraLadderDefaultPos::Ypos)
       .Field("Xpos", &CameraLadderDefaultPos::Xpos)
       .Field("TimeLeft", &CameraLadderDefaultPos::TimeLeft)
-      .FindsObject(kPlayerName)
-      .FindsObject(kArrivalName);
+      .FindsObject(kPlayerName, &CameraLadderDefaultPos::Player)
+      .FindsObject(kArrivalName, &CameraLadderDefaultPos::TP_ladder);
 }
 
 void CameraLadderDefaultPos::Start() {
-  engine::World& world = GetWorld();
-  TP_ladder = FindObject(world, kArrivalName, kWho);
-  Player = FindObject(world, kPlayerName, kWho);
   Ypos = GetTransform().Position().y;
 }
 

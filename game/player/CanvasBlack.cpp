@@ -3,7 +3,6 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobal.h"
 
 #include <cmath>
@@ -16,8 +15,8 @@ void CanvasBlack::Bind(engine::TypeBuilder<CanvasBlack>& t) {
       .Field("Speed", &CanvasBlack::Speed)
       .Field("StateChapter", &CanvasBlack::StateChapter)
       .Field("TimeChapter", &CanvasBlack::TimeChapter)
-      .FindsObject(kCanvas)
-      .UsesResource(kTitleResource);
+      .FindsObject(kCanvas, &CanvasBlack::canvas)
+      .UsesResource(kTitleResource, &CanvasBlack::title);
 }
 
 void CanvasBlack::Start() { Speed = float(GetWorld().screen.height / kScreenFractions); }
@@ -45,19 +44,18 @@ void CanvasBlack::Update() {
 
 void CanvasBlack::ShowChapterTitle() {
   StateChapter = true;
-  engine::World& w = GetWorld();
-  if (w.Find(kTitleName)) return;  // the other bar's title is up already
-  engine::GameObject* canvas = FindObject(w, kCanvas, "CanvasBlack");
-  engine::GameObject* title = w.Instantiate(kTitleResource);
-  if (!title) return;
-  title->SetName(kTitleName);
-  if (canvas) title->transform.SetParent(&canvas->transform, false);
+  if (GetWorld().Find(kTitleName)) return;  // the other bar's title is up already
+  engine::GameObject* parent = canvas.Get();
+  engine::GameObject* shown = GetWorld().Instantiate(title);
+  if (!shown) return;
+  shown->SetName(kTitleName);
+  if (parent) shown->transform.SetParent(&parent->transform, false);
 }
 
 void CanvasBlack::EndOpening() {
   engine::World& w = GetWorld();
-  if (engine::GameObject* canvas = w.Find(kCanvas)) {
-    w.Destroy(canvas);
+  if (engine::GameObject* bars = canvas.Get()) {
+    w.Destroy(bars);
   } else {
     w.Destroy(&GetGameObject());  // a bar without its canvas: at least the bar goes
   }

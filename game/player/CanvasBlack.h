@@ -5,6 +5,7 @@
 // title there. A catch ends the opening, bars and title, so nothing of it shows through the
 // blood overlay.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Lookup.h"
 
 namespace engine {
 template <class T>
@@ -25,6 +26,8 @@ class CanvasBlack : public engine::Behaviour {
   float Speed = 16.0f;        // pixels per second; set from the screen height at start
   bool StateChapter = false;  // the chapter title was created
   float TimeChapter = 10.0f;  // seconds until the chapter title is forced
+  engine::FindOnUse<> canvas;  // kCanvas, the bars' own canvas
+  engine::Prefab title;
 
   static void Bind(engine::TypeBuilder<CanvasBlack>& t);
 

@@ -12,21 +12,18 @@ namespace game {
 
 void IcoBankaEnergy::Bind(engine::TypeBuilder<IcoBankaEnergy>& t) {
   t.Method("StartEnergy", &IcoBankaEnergy::StartEnergy)
-      .FindsObject("TextBankaEnergy")
-      .UsesResource(kDrinkSound);
+      .FindsObject("TextBankaEnergy", &IcoBankaEnergy::TextBankaEnergy)
+      .UsesResource(kDrinkSound, &IcoBankaEnergy::drinkSound);
 }
 
-void IcoBankaEnergy::Start() {
-  TextBankaEnergy = FindObject(GetWorld(), "TextBankaEnergy", "IcoBankaEnergy");
-  ShowCans();
-}
+void IcoBankaEnergy::Start() { ShowCans(); }
 
 void IcoBankaEnergy::StartEnergy() {
   if (VariblesGlobal::BankaEnergyTime > 0) return;
   VariblesGlobal::BankaEnergyTime = kDrinkTime;
   VariblesGlobal::BankaEnergy -= 1;
   ShowCans();
-  PlaySound(GetWorld(), kDrinkSound);
+  PlaySound(GetWorld(), drinkSound);
   if (VariblesGlobal::BankaEnergy <= 0) GetWorld().Destroy(&GetGameObject());
 }
 

@@ -2,6 +2,7 @@
 // The energy-drink button with its can counter: drinking starts a 60 s speed bonus (counted
 // down by the interaction controller) and uses a can; the button goes with the last can.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Lookup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -17,8 +18,9 @@ class IcoBankaEnergy : public engine::Behaviour {
   static constexpr float kDrinkTime = 60.0f;  // seconds a drink acts
   static constexpr const char* kDrinkSound = "Sound/SoundDrink";
 
-  // The can counter label "TextBankaEnergy", looked up at start.
+  // The can counter label "TextBankaEnergy", found before Start.
   engine::Ref<engine::GameObject> TextBankaEnergy;
+  engine::Prefab drinkSound;
 
   static void Bind(engine::TypeBuilder<IcoBankaEnergy>& t);
 

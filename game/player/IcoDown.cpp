@@ -3,14 +3,11 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
-#include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobal.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kWho = "IcoDown";
 
 void SetActive(engine::GameObject* obj, bool active) {
   if (obj) obj->SetActive(active);
@@ -26,18 +23,13 @@ void IcoDown::Bind(engine::TypeBuilder<IcoDown>& t) {
   t.Field("PositionUP", &IcoDown::PositionUP)
       .Method("HumanDown", &IcoDown::HumanDown)
       .Method("HumanUp", &IcoDown::HumanUp)
-      .FindsObject("FPSController")
-      .FindsObject("FPSimpulse")
-      .FindsObject("IcoUp")
-      .FindsObject("IcoDown");
+      .FindsObject("FPSController", &IcoDown::Player)
+      .FindsObject("FPSimpulse", &IcoDown::FPSimpulse)
+      .FindsObject("IcoUp", &IcoDown::icoUp)
+      .FindsObject("IcoDown", &IcoDown::icoDown);
 }
 
 void IcoDown::Start() {
-  engine::World& w = GetWorld();
-  Player = FindObject(w, "FPSController", kWho);
-  FPSimpulse = FindObject(w, "FPSimpulse", kWho);
-  icoUp = FindObject(w, "IcoUp", kWho);
-  icoDown = FindObject(w, "IcoDown", kWho);
   VariblesGlobal::PositionUP = PositionUP;
   SetActive(icoUp.Get(), false);
 }

@@ -7,13 +7,13 @@
 namespace game {
 
 void IcoDropDown::Bind(engine::TypeBuilder<IcoDropDown>& t) {
-  t.Method("ClickIco", &IcoDropDown::ClickIco).UsesResource(kPutDownSound);
+  t.Method("ClickIco", &IcoDropDown::ClickIco).UsesResource(kPutDownSound, &IcoDropDown::putDownSound);
 }
 
 void IcoDropDown::ClickIco() {
   VariblesGlobal::SelectObject = "";
   VariblesGlobal::ActionDropDown = 1;
-  PlaySound(GetWorld(), kPutDownSound);
+  PlaySound(GetWorld(), putDownSound);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The drop button: asks the interaction controller to put the held item down.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Lookup.h"
 
 namespace engine {
 template <class T>
@@ -12,6 +13,8 @@ namespace game {
 class IcoDropDown : public engine::Behaviour {
  public:
   static constexpr const char* kPutDownSound = "Sound/SoundPut";
+
+  engine::Prefab putDownSound;
 
   static void Bind(engine::TypeBuilder<IcoDropDown>& t);
 

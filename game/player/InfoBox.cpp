@@ -13,10 +13,10 @@ bool InfoBoxShowing(engine::World& world) {
   return world.Find("infobox") != nullptr;
 }
 
-bool ShowMessage(engine::World& world, const std::string& text) {
+bool ShowMessage(engine::World& world, const InfoBoxChannel& channel, const std::string& text) {
   if (InfoBoxShowing(world)) return false;
   VariblesGlobal::infoboxText = text;
-  if (!CreatePanel(world, "UI/infobox", "infobox")) return false;
+  if (!CreatePanel(world, channel.prefab, "infobox", channel.canvas.Get())) return false;
   engine::EventLog::Record("message", {{"text", text}});
   return true;
 }

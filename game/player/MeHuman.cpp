@@ -47,8 +47,6 @@ const HeldItem kHeldItems[] = {
     {"jerrycan", "FPS_jerrycan", "wood", "gm_jerrycan", {0, 0, 0}, UsedUp::WhenFuelled},
 };
 
-constexpr const char* kWho = "MeHuman";
-
 void SetActive(engine::GameObject* obj, bool active) {
   if (obj) obj->SetActive(active);
 }
@@ -64,48 +62,42 @@ const HeldItem* FindHeldItem(std::string_view name) {
   return nullptr;
 }
 
+MeHuman::MeHuman() : models(std::size(kHeldItems)), worldObjects(std::size(kHeldItems)) {}
+
 void MeHuman::Bind(engine::TypeBuilder<MeHuman>& t) {
   t.Field("AnimT2", &MeHuman::AnimT2)
-      .FindsObject("FPSimpulse")
-      .FindsObject("FPSHand2")
-      .FindsObject("IcoShoot")
-      .FindsObject("IcoDropDown")
-      .FindsObject("IcoBullet")
-      .FindsObject("IcoBulletText")
-      .FindsObject("CanvasBlood")
-      .FindsObject("icoDownUp")
-      .FindsObject("FPS_textcode")
-      .UsesResource(kPutDownSound);
-  for (const HeldItem& row : kHeldItems) t.FindsObject(row.model).FindsObject(row.worldObject);
+      .FindsObject("FPSimpulse", &MeHuman::FPSimpulse)
+      .FindsObject("FPSHand2", &MeHuman::MyHand)
+      .FindsObject("IcoShoot", &MeHuman::IcoShoot)
+      .FindsObject("IcoDropDown", &MeHuman::IcoDropDown)
+      .FindsObject("IcoBullet", &MeHuman::IcoBullet)
+      .FindsObject("IcoBulletText", &MeHuman::chargeCounter)
+      .FindsObject("CanvasBlood", &MeHuman::CanvasBlood)
+      .FindsObject("icoDownUp", &MeHuman::icoDownUp)
+      .FindsObject("FPS_textcode", &MeHuman::noteText)
+      .UsesResource(kPutDownSound, &MeHuman::putDownSound);
+  for (size_t i = 0; i < std::size(kHeldItems); ++i) {
+    const HeldItem& row = kHeldItems[i];
+    t.FindsObject(row.model, [i](MeHuman& m) -> auto& { return m.models[i]; });
+    if (row.extra == Extra::Wood) {
+      t.FindsObject(row.worldObject, &MeHuman::looseBoard);
+    } else {
+      t.FindsObject(row.worldObject, [i](MeHuman& m) -> auto& { return m.worldObjects[i]; });
+    }
+  }
 }
 
 void MeHuman::Start() {
-  engine::World& w = GetWorld();
-  FPSimpulse = FindObject(w, "FPSimpulse", kWho);
-  MyHand = FindObject(w, "FPSHand2", kWho);
-  models.clear();
-  for (const HeldItem& row : kHeldItems) models.emplace_back(FindObject(w, row.model, kWho));
   if (engine::GameObject* hand = MyHand.Get()) {
     handAnimator = hand->GetComponentInChildren<engine::Animator>(true);
     hand->SetActive(false);
   }
   for (auto& model : models) SetActive(model.Get(), false);
-  worldObjects.clear();
-  // The loose board may still be hidden now (it is cut free later); it is looked up when held.
-  for (const HeldItem& row : kHeldItems) {
-    worldObjects.emplace_back(row.extra == Extra::Wood ? w.Find(row.worldObject)
-                                                       : FindObject(w, row.worldObject, kWho));
-  }
   SetAnimate("pistol");
-  IcoShoot = FindObject(w, "IcoShoot", kWho);
-  IcoDropDown = FindObject(w, "IcoDropDown", kWho);
-  IcoBullet = FindObject(w, "IcoBullet", kWho);
-  CanvasBlood = FindObject(w, "CanvasBlood", kWho);
   SetActive(IcoShoot.Get(), false);
   SetActive(IcoDropDown.Get(), false);
   SetActive(IcoBullet.Get(), false);
   SetActive(CanvasBlood.Get(), false);
-  icoDownUp = FindObject(w, "icoDownUp", kWho);
 }
 
 void MeHuman::Update() {
@@ -121,7 +113,7 @@ void MeHuman::Update() {
   // A changed name is handled once with the item held until now, which is put down.
   std::string handled = VariblesGlobal::SelectObject;
   if (VariblesGlobal::SelectObjectOld != VariblesGlobal::SelectObject) {
-    if (!VariblesGlobal::SelectObjectOld.empty()) PlaySound(GetWorld(), kPutDownSound);
+    if (!VariblesGlobal::SelectObjectOld.empty()) PlaySound(GetWorld(), putDownSound);
     VariblesGlobal::ActionDropDown = 2;
     handled = VariblesGlobal::SelectObjectOld;
     VariblesGlobal::SelectObjectOld = VariblesGlobal::SelectObject;
@@ -136,40 +128,28 @@ void MeHuman::Update() {
 
 void MeHuman::ItemStep(size_t index) {
   const HeldItem& row = kHeldItems[index];
-  engine::World& w = GetWorld();
   engine::GameObject* model = models[index].Get();
 
-  if (row.extra == Extra::Meat) SetActive(worldObjects[index].Get(), false);
+  if (row.extra == Extra::Meat) SetActive(WorldObject(index), false);
   SetActive(IcoDropDown.Get(), true);
-  if (row.extra == Extra::Wood) {
-    if (!worldObjects[index]) worldObjects[index] = FindObject(w, row.worldObject, kWho);
-    SetActive(worldObjects[index].Get(), false);
-  }
+  if (row.extra == Extra::Wood) SetActive(WorldObject(index), false);
   SetActive(MyHand.Get(), true);
   SetActive(model, true);
   SetAnimate(row.pose);
 
   switch (row.extra) {
     case Extra::Meat:
-      if (engine::GameObject* meat = worldObjects[index].Get()) {
+      if (engine::GameObject* meat = WorldObject(index)) {
         meat->transform.SetPosition(VariblesGlobal::game2_meatCoor);
       }
       break;
     case Extra::Code:
-      if (engine::GameObject* note = FindObject(w, "FPS_textcode", kWho)) {
-        if (auto* label = note->GetComponent<engine::TextMesh>()) {
-          label->text = VariblesGlobal::CODEnumberGenerate;
-        }
-      }
+      if (engine::TextMesh* label = noteText.Get()) label->text = VariblesGlobal::CODEnumberGenerate;
       break;
     case Extra::Pistol:
       SetActive(IcoShoot.Get(), true);
       SetActive(IcoBullet.Get(), true);
-      if (engine::GameObject* counter = FindObject(w, "IcoBulletText", kWho)) {
-        if (auto* label = counter->GetComponent<engine::Text>()) {
-          label->text = std::to_string(VariblesGlobal::Ammo);
-        }
-      }
+      if (engine::Text* label = chargeCounter.Get()) label->text = std::to_string(VariblesGlobal::Ammo);
       break;
     case Extra::None:
     case Extra::Wood:
@@ -195,7 +175,7 @@ void MeHuman::ItemStep(size_t index) {
   }
   VariblesGlobal::ActionDropDown = 0;
   PutAway(model);
-  if (engine::GameObject* item = worldObjects[index].Get()) {
+  if (engine::GameObject* item = WorldObject(index)) {
     item->SetActive(true);
     engine::Vec3 dropPoint =
         FPSimpulse ? FPSimpulse->transform.Position() : GetTransform().Position();
@@ -226,6 +206,10 @@ bool MeHuman::IsUsedUp(const HeldItem& row) const {
       return VariblesGlobal::carBenzin != 0;
   }
   return false;
+}
+
+engine::GameObject* MeHuman::WorldObject(size_t row) {
+  return kHeldItems[row].extra == Extra::Wood ? looseBoard.Get() : worldObjects[row].Get();
 }
 
 void MeHuman::SetAnimate(const std::string& name) {

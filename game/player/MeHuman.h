@@ -6,6 +6,7 @@
 // the crouch/stand icons and the energy drink's speed bonus in step with the game state.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lookup.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -16,6 +17,8 @@
 
 namespace engine {
 class Animator;
+class Text;
+class TextMesh;
 class World;
 template <class T>
 class TypeBuilder;
@@ -64,6 +67,7 @@ class MeHuman : public engine::Behaviour {
   static constexpr float kEnergyBonus = 2.0f;
   static constexpr float kEnergyFadeTime = 2.0f;
 
+  // Found before Start.
   engine::Ref<engine::GameObject> FPSimpulse;  // the drop point
   engine::Ref<engine::GameObject> MyHand;      // the first-person hand "FPSHand2"
   engine::Ref<engine::GameObject> IcoShoot;
@@ -71,12 +75,20 @@ class MeHuman : public engine::Behaviour {
   engine::Ref<engine::GameObject> IcoBullet;
   engine::Ref<engine::GameObject> CanvasBlood;
   engine::Ref<engine::GameObject> icoDownUp;
-  // The first-person models and world objects, by row of the held-item table.
+  // The first-person models and world objects, by row of the held-item table; the loose
+  // board's slot stays empty (it is `looseBoard`).
   std::vector<engine::Ref<engine::GameObject>> models;
   std::vector<engine::Ref<engine::GameObject>> worldObjects;
+  // Found when first needed: the loose board may still be hidden at start (it is cut free
+  // later); the labels show only with their items.
+  engine::FindOnUse<> looseBoard;                   // "gm_wood"
+  engine::FindOnUse<engine::TextMesh> noteText;     // "FPS_textcode", the held note's code
+  engine::FindOnUse<engine::Text> chargeCounter;    // "IcoBulletText"
+  engine::Prefab putDownSound;
   // The hand pose applied last; "" after an item was put away.
   std::string AnimT2;
 
+  MeHuman();
   static void Bind(engine::TypeBuilder<MeHuman>& t);
 
   void Start() override;
@@ -90,6 +102,8 @@ class MeHuman : public engine::Behaviour {
   void PutAway(engine::GameObject* model);
   void EmptyHand();
   bool IsUsedUp(const HeldItem& item) const;
+  // The world object of a row: the loose board's own lookup, or the row's slot.
+  engine::GameObject* WorldObject(size_t row);
 
   engine::Ref<engine::Animator> handAnimator;
 };

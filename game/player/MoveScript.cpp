@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
-#include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
@@ -22,16 +21,12 @@ void MoveScript::Bind(engine::TypeBuilder<MoveScript>& t) {
   t.Field("MoveJoystick", &MoveScript::MoveJoystick)
       .Field("TouchField", &MoveScript::TouchField)
       .Field("JumpButton", &MoveScript::JumpButton)
-      .FindsObject(kJoystickName)
-      .FindsObject(kTouchFieldName)
-      .FindsObject(kJumpButtonName);
+      .FindsObject(kJoystickName, &MoveScript::MoveJoystick)
+      .FindsObject(kTouchFieldName, &MoveScript::TouchField)
+      .FindsObject(kJumpButtonName, &MoveScript::JumpButton);
 }
 
 void MoveScript::Start() {
-  engine::World& world = GetWorld();
-  if (!MoveJoystick) MoveJoystick = FindObject(world, kJoystickName, "MoveScript");
-  if (!TouchField) TouchField = FindObject(world, kTouchFieldName, "MoveScript");
-  if (!JumpButton) JumpButton = FindObject(world, kJumpButtonName, "MoveScript");
   controller = GetGameObject().GetComponent<FirstPersonController>();
 }
 

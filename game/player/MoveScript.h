@@ -19,7 +19,7 @@ class FirstPersonController;
 
 class MoveScript : public engine::Behaviour {
  public:
-  engine::Ref<engine::GameObject> MoveJoystick;  // "Fixed Joystick", looked up at start
+  engine::Ref<engine::GameObject> MoveJoystick;  // "Fixed Joystick", found before Start
   engine::Ref<engine::GameObject> TouchField;    // "TouchField"
   engine::Ref<engine::GameObject> JumpButton;    // "JumpButton"
 

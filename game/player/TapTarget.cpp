@@ -1,10 +1,6 @@
 #include "game/player/TapTarget.h"
 
-#include "game/core/SceneLookup.h"
-
 namespace game {
-
-void TapTarget::Start() { Player = FindObject(GetWorld(), "FPSController", TypeName()); }
 
 float TapTarget::DistanceToPlayer() const {
   engine::GameObject* player = Player.Get();

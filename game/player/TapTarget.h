@@ -19,13 +19,13 @@ class TapTarget : public engine::Behaviour {
  public:
   // Game clock at the last accepted press.
   float clickTime = 0.0f;
-  // The player, "FPSController", looked up at start.
+  // The player, "FPSController": each kind's Bind declares it with
+  // `.FindsObject("FPSController", &Kind::Player)`, so it is found before Start.
   engine::Ref<engine::GameObject> Player;
 
   // The longest press that still counts as a tap, seconds.
   static constexpr float kTapWindow = 0.3f;
 
-  void Start() override;
   void OnMouseDown() override;
   void OnMouseUp() override;
 

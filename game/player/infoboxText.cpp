@@ -3,20 +3,16 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobal.h"
 
 namespace game {
 
 void infoboxText::Bind(engine::TypeBuilder<infoboxText>& t) {
-  t.Field("TimeLeft", &infoboxText::TimeLeft).FindsObject(kLabel);
+  t.Field("TimeLeft", &infoboxText::TimeLeft).FindsObject(kLabel, &infoboxText::label);
 }
 
 void infoboxText::Start() {
-  engine::GameObject* label = FindObject(GetWorld(), kLabel, "infoboxText");
-  if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr) {
-    text->text = VariblesGlobal::infoboxText;
-  }
+  if (label) label->text = VariblesGlobal::infoboxText;
 }
 
 void infoboxText::Update() {

@@ -3,11 +3,13 @@
 // removes itself (see InfoBox.h for how a message gets here). A catch ends it at once: what it
 // said belongs to before the blood overlay came up.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Lookup.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -16,6 +18,7 @@ class infoboxText : public engine::Behaviour {
   static constexpr const char* kLabel = "infoboxText";
 
   float TimeLeft = 5.0f;  // seconds the box still shows
+  engine::Ref<engine::Text> label;
 
   static void Bind(engine::TypeBuilder<infoboxText>& t);
 

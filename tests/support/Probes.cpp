@@ -39,6 +39,21 @@ void TimerProbe::Update() {
   if (GetWorld().Find(lookFor)) ++found;
 }
 
+void LookupProbe::Bind(engine::TypeBuilder<LookupProbe>& t) {
+  t.FindsObject("Target", &LookupProbe::target)
+      .FindsObject("Helper", &LookupProbe::helper)
+      .FindsObject("Sleeper", &LookupProbe::sleeper)
+      .FindsTag("Marker", &LookupProbe::markers)
+      .UsesResource("Props/crate", &LookupProbe::crate)
+      .FindsObject("SecondOnly", &LookupProbe::secondOnly, "second");
+}
+
+void LookupProbe::Start() {
+  targetAtStart = target.Get();
+  helperAtStart = helper.Get();
+  markersAtStart = markers.size();
+}
+
 int ProbeState::Counter = 0;
 float ProbeState::Ratio = 0.5f;
 std::string ProbeState::Word = "hello";
@@ -52,6 +67,7 @@ void ProbeState::Bind(engine::TypeBuilder<ProbeState>& t) {
 void RegisterProbeTypes() {
   engine::Types().Add<LifecycleProbe>("LifecycleProbe");
   engine::Types().Add<TimerProbe>("TimerProbe");
+  engine::Types().Add<LookupProbe>("LookupProbe");
   engine::Types().Add<ProbeState>("ProbeState");
 }
 

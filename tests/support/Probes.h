@@ -47,6 +47,28 @@ class TimerProbe : public engine::Behaviour {
   void Update() override;
 };
 
+// Declares one lookup of each kind and notes at Start what they held.
+//   "Target" (Ref<GameObject>), "Helper" (its LifecycleProbe), "Sleeper" (FindOnUse, may be
+//   switched off at start), objects tagged "Marker" (all), "Props/crate" (a Prefab), and
+//   "SecondOnly" only in the scene "second".
+class LookupProbe : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> target;
+  engine::Ref<LifecycleProbe> helper;
+  engine::FindOnUse<> sleeper;
+  std::vector<engine::Ref<engine::GameObject>> markers;
+  engine::Prefab crate;
+  engine::Ref<engine::GameObject> secondOnly;
+
+  // What Start saw.
+  engine::GameObject* targetAtStart = nullptr;
+  LifecycleProbe* helperAtStart = nullptr;
+  size_t markersAtStart = 0;
+
+  static void Bind(engine::TypeBuilder<LookupProbe>& t);
+  void Start() override;
+};
+
 // Class-wide fields, as game state classes have them.
 struct ProbeState {
   static int Counter;

@@ -6,7 +6,6 @@
 #include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
-#include "game/player/InfoBox.h"
 
 #include <string>
 
@@ -16,7 +15,8 @@ BankaEnergy::BankaEnergy() : PickUp({.counterKey = "BankaEnergy", .own = OwnObje
 
 void BankaEnergy::Bind(engine::TypeBuilder<BankaEnergy>& t) {
   BindPickUp(t);
-  t.Field("StateMessage", &BankaEnergy::StateMessage).UsesResource(kDrinkButtonResource);
+  t.Field("StateMessage", &BankaEnergy::StateMessage)
+      .UsesResource(kDrinkButtonResource, &BankaEnergy::drinkButton);
 }
 
 void BankaEnergy::OtherEffects() {
@@ -30,9 +30,9 @@ void BankaEnergy::OtherEffects() {
   }
   if (!InfoBoxShowing(w) && StateMessage == 0) {
     StateMessage = 1;
-    ShowMessage(w, VariblesGlobalText::Text57);
+    ShowMessage(w, messages, VariblesGlobalText::Text57);
   }
-  if (!w.Find(kDrinkButton)) CreatePanel(w, kDrinkButtonResource, kDrinkButton);
+  if (!w.Find(kDrinkButton)) CreatePanel(w, drinkButton, kDrinkButton, messages.canvas.Get());
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@ class BankaEnergy : public PickUp {
 
   // 1 once this can's message was shown.
   int StateMessage = 0;
+  engine::Prefab drinkButton;
 
  protected:
   void OtherEffects() override;

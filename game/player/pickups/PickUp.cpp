@@ -27,12 +27,12 @@ void PickUp::TakeObject() {
 }
 
 void PickUp::ShowKindMessage() {
-  if (kind.message) ShowMessage(GetWorld(), *kind.message);
+  if (kind.message) ShowMessage(GetWorld(), messages, *kind.message);
 }
 
 bool PickUp::RequireHeld(const char* item, const std::string& message) {
   if (VariblesGlobal::SelectObject == item) return true;
-  ShowMessage(GetWorld(), message);
+  ShowMessage(GetWorld(), messages, message);
   return false;
 }
 

@@ -4,15 +4,11 @@
 // or removes) the object it lies on; the interaction controller then shows it in the hand.
 // A kind states its row (PickUpKind) and, where it differs, a tool test on the press or extra
 // effects of the take.
+#include "game/player/InfoBox.h"
 #include "game/player/TapTarget.h"
 
 #include <string>
 #include <type_traits>
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
 
 namespace game {
 
@@ -32,8 +28,6 @@ struct PickUpKind {
 
 class PickUp : public TapTarget {
  public:
-  static constexpr const char* kPutDownSound = "Sound/SoundPut";
-
   explicit PickUp(const PickUpKind& kind) : kind(kind) {}
 
   // The take: counter, message and held name in the kind's order, the kind's own effects,
@@ -41,6 +35,8 @@ class PickUp : public TapTarget {
   void TakeObject();
 
   const PickUpKind& Kind() const { return kind; }
+
+  InfoBoxChannel messages;
 
  protected:
   float Reach() const override { return kind.reach; }
@@ -77,9 +73,8 @@ class GuardedPickUp : public PickUp {
 template <class T>
 void BindPickUp(engine::TypeBuilder<T>& t) {
   t.Field("clickTime", static_cast<float T::*>(&T::clickTime))
-      .FindsObject("FPSController")
-      .FindsObject("Canvas")
-      .UsesResource("UI/infobox");
+      .FindsObject("FPSController", &T::Player);
+  BindInfoBox(t, &T::messages);
   if constexpr (std::is_base_of_v<GuardedPickUp, T>) {
     t.Field("ClickUI", static_cast<bool T::*>(&T::ClickUI));
   }

@@ -1,7 +1,6 @@
 #include "game/player/pickups/Wood.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobalText.h"
 
 namespace game {
@@ -10,12 +9,10 @@ Wood::Wood() : PickUp({.counterKey = "Wood", .reach = 8.0f, .own = OwnObject::De
 
 void Wood::Bind(engine::TypeBuilder<Wood>& t) {
   BindPickUp(t);
-  t.FindsObject(kLooseBoard);
+  t.FindsObject(kLooseBoard, &Wood::gm_wood);
 }
 
 void Wood::Start() {
-  PickUp::Start();
-  gm_wood = FindObject(GetWorld(), kLooseBoard, "Wood");
   if (gm_wood) gm_wood->SetActive(false);
 }
 

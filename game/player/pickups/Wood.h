@@ -13,7 +13,7 @@ class Wood : public PickUp {
   Wood();
   static void Bind(engine::TypeBuilder<Wood>& t);
 
-  // The loose board, looked up and hidden at start.
+  // The loose board, found before Start and hidden then.
   engine::Ref<engine::GameObject> gm_wood;
 
   void Start() override;

@@ -11,15 +11,15 @@ meatbig::meatbig() : PickUp({.counterKey = "meatbig", .own = OwnObject::Keep}) {
 
 void meatbig::Bind(engine::TypeBuilder<meatbig>& t) {
   BindPickUp(t);
-  t.FindsObject(kSmallMeat).UsesResource(kPutDownSound);
+  t.FindsObject(kSmallMeat, &meatbig::smallMeat).UsesResource("Sound/SoundPut", &meatbig::putDownSound);
 }
 
 bool meatbig::AcceptPress() { return RequireHeld(kTool, VariblesGlobalText::Text49); }
 
 void meatbig::OtherEffects() {
   engine::World& w = GetWorld();
-  PlaySound(w, kPutDownSound);
-  if (engine::GameObject* meat = FindObject(w, kSmallMeat, "meatbig")) {
+  PlaySound(w, putDownSound);
+  if (engine::GameObject* meat = smallMeat.Get()) {
     meat->transform.SetPosition(GetTransform().Position() - engine::Vec3(0, kDrop, 0));
   }
 }

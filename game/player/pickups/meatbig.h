@@ -15,6 +15,9 @@ class meatbig : public PickUp {
   meatbig();
   static void Bind(engine::TypeBuilder<meatbig>& t);
 
+  engine::FindOnUse<> smallMeat;  // found when the meat is cut
+  engine::Prefab putDownSound;
+
  protected:
   bool AcceptPress() override;
   void OtherEffects() override;

@@ -13,6 +13,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "tests/support/CapturedLog.h"
 
 namespace engine::test {
 
@@ -74,35 +75,7 @@ class ScopedEnv {
   std::optional<std::string> previous;
 };
 
-// Collects the debug log's lines for the lifetime of the object.
-class CapturedLog {
- public:
-  CapturedLog() {
-    previous = Log::SetSink([this](LogLevel level, std::string_view line) {
-      lines.emplace_back(level, std::string(line));
-    });
-    Log::ResetOnce();
-  }
-  ~CapturedLog() { Log::SetSink(std::move(previous)); }
-  CapturedLog(const CapturedLog&) = delete;
-  CapturedLog& operator=(const CapturedLog&) = delete;
-
-  // Number of lines at `level` that contain `text`.
-  int Count(LogLevel level, const std::string& text = "") const {
-    int n = 0;
-    for (const auto& [l, line] : lines) n += l == level && line.find(text) != std::string::npos;
-    return n;
-  }
-  std::string All() const {
-    std::string all;
-    for (const auto& entry : lines) all += entry.second + "\n";
-    return all;
-  }
-
- private:
-  std::vector<std::pair<LogLevel, std::string>> lines;
-  Log::Sink previous;
-};
+using testing_support::CapturedLog;
 
 // The events recorded so far with this name.
 inline std::vector<EventLog::Entry> EventsNamed(std::string_view name) {

@@ -143,8 +143,11 @@ TEST_F(ActionIconsTest, TheCameraWarningBreathesBetween140And180PixelsAt70PerSec
 }
 
 TEST_F(ActionIconsTest, TheInfoBoxShowsTheWaitingTextAndLivesFiveSeconds) {
-  ASSERT_TRUE(ShowMessage(w.World(), "Hello there"));
-  EXPECT_FALSE(ShowMessage(w.World(), "Dropped"));
+  InfoBoxChannel channel;  // as a behaviour's Bind fills it
+  channel.canvas = Obj("Canvas");
+  channel.prefab.path = "UI/infobox";
+  ASSERT_TRUE(ShowMessage(w.World(), channel, "Hello there"));
+  EXPECT_FALSE(ShowMessage(w.World(), channel, "Dropped"));
   Frames(1);
   engine::GameObject* box = w->Find("infobox");
   ASSERT_NE(box, nullptr);
