@@ -8,7 +8,8 @@
 
 namespace testing_support {
 
-// Collects the debug log's lines for the lifetime of the object.
+// Collects the debug log's lines for the lifetime of the object (and forgets which messages
+// were logged once already, so they show again).
 class CapturedLog {
  public:
   CapturedLog() {
@@ -22,11 +23,18 @@ class CapturedLog {
   CapturedLog& operator=(const CapturedLog&) = delete;
 
   // Number of lines at `level` that contain `text`.
-  int Count(engine::LogLevel level, const std::string& text = "") const {
+  int Count(engine::LogLevel level, std::string_view text = "") const {
     int n = 0;
     for (const auto& [l, line] : lines) n += l == level && line.find(text) != std::string::npos;
     return n;
   }
+  // Number of lines at any level that contain `text`.
+  int Count(std::string_view text) const {
+    int n = 0;
+    for (const auto& entry : lines) n += entry.second.find(text) != std::string::npos;
+    return n;
+  }
+  bool Has(std::string_view text) const { return Count(text) > 0; }
   std::string All() const {
     std::string all;
     for (const auto& entry : lines) all += entry.second + "\n";
