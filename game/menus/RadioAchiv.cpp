@@ -12,11 +12,10 @@ namespace game {
 void RadioAchiv::Bind(engine::TypeBuilder<RadioAchiv>& t) {
   t.Field<float>("clickTime", &RadioAchiv::clickTime)
       .Method("TakeObject", &RadioAchiv::TakeObject)
-      .FindsObject("FPSController");
+      .FindsObject("FPSController", &RadioAchiv::Player);
 }
 
 void RadioAchiv::Start() {
-  TapTarget::Start();
   AudioSource1 = GetGameObject().GetComponent<engine::AudioSource>();
   if (AudioSource1) {
     AudioSource1->volume = 0.0f;

@@ -2,12 +2,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobalText.h"
 
 #include <algorithm>
@@ -15,32 +13,25 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kWho = "trigger";
-}  // namespace
-
 void trigger::Bind(engine::TypeBuilder<trigger>& t) {
   t.Field("panel", &trigger::panel)
       .Field("panel2", &trigger::panel2)
       .Field("Timer2", &trigger::Timer2)
       .Field("State1", &trigger::State1)
       .Field("State2", &trigger::State2)
-      .FindsObject(kCar)
-      .FindsObject(kFinishLabel)
-      .FindsObject(kRateLabel)
-      .FindsObject(kMainMenuLabel)
-      .FindsObject(kPicture);
+      .FindsObject(kCar, &trigger::Engine)
+      // Found while their panels are still active.
+      .FindsObject(kFinishLabel, &trigger::finishLabel)
+      .FindsObject(kRateLabel, &trigger::rateLabel)
+      .FindsObject(kMainMenuLabel, &trigger::mainMenuLabel)
+      .FindsObject(kPicture, &trigger::ImageText);
 }
 
 void trigger::Start() {
-  engine::World& w = GetWorld();
-  if (engine::GameObject* car = FindObject(w, kCar, kWho)) Engine = car->GetComponent<engine::AudioSource>();
   if (auto* mesh = GetGameObject().GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);
-  // The labels and the picture are found while their panels are still active.
-  SetLabel(kFinishLabel, VariblesGlobalText::Text29);
-  SetLabel(kRateLabel, VariblesGlobalText::Text30);
-  SetLabel(kMainMenuLabel, VariblesGlobalText::Text31);
-  ImageText = FindObject(w, kPicture, kWho);
+  SetLabel(finishLabel.Get(), VariblesGlobalText::Text29);
+  SetLabel(rateLabel.Get(), VariblesGlobalText::Text30);
+  SetLabel(mainMenuLabel.Get(), VariblesGlobalText::Text31);
   if (panel2) panel2->SetActive(false);
   if (panel) panel->SetActive(false);
 }
@@ -79,15 +70,8 @@ void trigger::CountDownToChoices(float dt) {
   if (panel2) panel2->SetActive(true);
 }
 
-void trigger::SetLabel(const char* name, const std::string& text) {
-  engine::GameObject* label = FindObject(GetWorld(), name, kWho);
-  if (!label) return;
-  if (auto* t = label->GetComponent<engine::Text>()) {
-    t->text = text;
-  } else {
-    engine::Log::Once(engine::LogLevel::Warning, std::string("trigger label ") + name,
-                      std::string("trigger: \"") + name + "\" has no Text");
-  }
+void trigger::SetLabel(engine::Text* label, const std::string& text) {
+  if (label) label->text = text;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class AudioSource;
+class Text;
 class GameObject;
 }  // namespace engine
 
@@ -30,7 +31,10 @@ class trigger : public engine::Behaviour {
   float Timer2 = 5.0f;                        // seconds from the arrival to panel2
   int State1 = 0;                             // 1 once panel2 showed
   int State2 = 0;                             // 1 once the car arrived
-  engine::Ref<engine::AudioSource> Engine;    // the car's engine sound
+  engine::Ref<engine::AudioSource> Engine;    // the car's engine sound, found before Start
+  engine::Ref<engine::Text> finishLabel;
+  engine::Ref<engine::Text> rateLabel;
+  engine::Ref<engine::Text> mainMenuLabel;
 
   static void Bind(engine::TypeBuilder<trigger>& t);
 
@@ -43,7 +47,7 @@ class trigger : public engine::Behaviour {
   void Arrive();
   void FadeEngine(float dt);
   void CountDownToChoices(float dt);
-  void SetLabel(const char* name, const std::string& text);
+  static void SetLabel(engine::Text* label, const std::string& text);
 };
 
 }  // namespace game
