@@ -143,11 +143,8 @@ TEST_F(ActionIconsTest, TheCameraWarningBreathesBetween140And180PixelsAt70PerSec
 }
 
 TEST_F(ActionIconsTest, TheInfoBoxShowsTheWaitingTextAndLivesFiveSeconds) {
-  InfoBoxChannel channel;  // as a behaviour's Bind fills it
-  channel.canvas = Obj("Canvas");
-  channel.prefab.path = "UI/infobox";
-  ASSERT_TRUE(ShowMessage(w.World(), channel, "Hello there"));
-  EXPECT_FALSE(ShowMessage(w.World(), channel, "Dropped"));
+  ASSERT_TRUE(Message("Hello there"));
+  EXPECT_FALSE(Message("Dropped"));
   Frames(1);
   engine::GameObject* box = w->Find("infobox");
   ASSERT_NE(box, nullptr);
@@ -162,18 +159,18 @@ TEST_F(ActionIconsTest, TheInfoBoxShowsTheWaitingTextAndLivesFiveSeconds) {
 }
 
 TEST_F(ActionIconsTest, ACatchEndsTheInfoBoxAtOnce) {
-  ASSERT_TRUE(ShowMessage(w.World(), "Before the catch"));
+  ASSERT_TRUE(Message("Before the catch"));
   Frames(10);
   ASSERT_NE(w->Find("infobox"), nullptr);
   VariblesGlobal::tCanvasBlood = 1;  // the kick
   Frames(1);
   EXPECT_EQ(w->Find("infobox"), nullptr);
   // While the blood shows no message gets on screen; after the respawn they do again.
-  ShowMessage(w.World(), "During the catch");
+  Message("During the catch");
   Frames(1);
   EXPECT_EQ(w->Find("infobox"), nullptr);
   VariblesGlobal::tCanvasBlood = 0;
-  ASSERT_TRUE(ShowMessage(w.World(), "After the respawn"));
+  ASSERT_TRUE(Message("After the respawn"));
   Frames(10);
   EXPECT_NE(w->Find("infobox"), nullptr);
 }

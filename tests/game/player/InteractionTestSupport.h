@@ -10,6 +10,7 @@
 #include "game/core/Advertising.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
+#include "game/player/InfoBox.h"
 #include "tests/support/FakeAdvertising.h"
 #include "tests/support/TestWorld.h"
 
@@ -50,6 +51,10 @@ class InteractionTest : public ::testing::Test {
 
   void Frames(int n) { w.Run(n, kDt); }
 
+  // A message shown through the info box as any behaviour shows one.
+  bool Message(const std::string& text) {
+    return ShowMessage(w.World(), {w->Find("Canvas"), {"UI/infobox"}}, text);
+  }
   // Any object of the scene, active or not; fails the test when missing.
   engine::GameObject* Obj(const std::string& name) {
     engine::GameObject* o = w->FindIncludingInactive(name);
