@@ -5,6 +5,8 @@
 namespace game {
 
 std::optional<SendManagerData> ParseSendManagerData(std::string_view body) {
+  // JSON text never holds a raw NUL; the parser would take one as the end of the input.
+  if (body.find('\0') != std::string_view::npos) return std::nullopt;
   nlohmann::json document = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded() || !document.is_object()) return std::nullopt;
   SendManagerData data;
