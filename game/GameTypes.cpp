@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/adversaries/DogGrandpa.h"
 #include "game/adversaries/HumanMa.h"
 #include "game/core/ChangeLanguage.h"
 #include "game/core/GameLoad.h"
@@ -162,6 +163,7 @@ void RegisterGameTypes() {
   r.Add<wrench01>("wrench01");
   // Adversaries
   r.Add<HumanMa>("HumanMa");
+  r.Add<DogGrandpa>("DogGrandpa");
   // Advertising, the loading screen and the remote notice
   r.Add<Ads_Manager>("Ads_Manager");
   r.Add<Loader>("Loader");

@@ -5,10 +5,9 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
+#include "game/adversaries/Catch.h"
 #include "game/core/SceneLookup.h"
 #include "game/core/VariblesGlobal.h"
 
@@ -85,15 +84,7 @@ void HumanMa::SetAnimate(const std::string& name) {
   if (StepSound) StepSound->volume = name == "walk" ? 1.0f : 0.0f;
 }
 
-void HumanMa::TeleporteT(const engine::Vec3& p) {
-  if (navMeshAgent) {
-    navMeshAgent->isStopped = true;
-    navMeshAgent->ResetPath();
-    navMeshAgent->Warp(p);
-    navMeshAgent->SetDestination(p);
-  }
-  GetTransform().SetPosition(p);
-}
+void HumanMa::TeleporteT(const engine::Vec3& p) { HaltAt(GetTransform(), navMeshAgent.Get(), p); }
 
 void HumanMa::GoDefault() {
   if (engine::Distance(Position(), PositionGo) > kArriveDistance) {
@@ -241,17 +232,9 @@ void HumanMa::Kick() {
   VariblesGlobal::ActionDropDown = 1;  // he drops what he held
   VariblesGlobal::tCanvasBlood = 1;
   VariblesGlobal::SelectObject = "";
-  engine::Transform* camera = CameraGrandMA ? &CameraGrandMA->transform : nullptr;
-  if (camera) {
-    engine::Vec3 euler = camera->EulerAngles();
-    camera->SetEulerAngles(engine::Vec3(euler.x, euler.y, euler.z + kCameraRoll));
-  }
   TimerAttack = kWindUpSeconds;  // ready for the next catch
   // The blow: her camera (the player's view) flies off sideways.
-  if (auto* body = camera ? CameraGrandMA->GetComponent<engine::Rigidbody>() : nullptr) {
-    body->isKinematic = false;
-    body->AddForce(camera->Right() * VariblesGlobal::SpeedKick, engine::ForceMode::Force);
-  }
+  KnockCameraAway(CameraGrandMA.Get(), kCameraRoll, VariblesGlobal::SpeedKick);
   State = kKnockedOut;
   engine::World& world = GetWorld();
   PlaySound(world, kickSound);
@@ -263,35 +246,14 @@ void HumanMa::Respawn() {
   VariblesGlobal::Death += 1;
   VariblesGlobal::tCanvasUpDown = 0;
   VariblesGlobal::PlayerHide = 0;
-  ShowDeaths();
-  ResetCatchCamera();
+  ShowDeathCount(skullText.Get());
+  RestoreCatchCamera(CameraGrandMA.Get(), CameraGrandMApos, CameraGrandMArot);
   TimerAttackOfftime = kKnockedOutSeconds;
   VariblesGlobal::tCanvasBlood = 0;
   State = kWalk;
   if (CameraGrandMA) CameraGrandMA->SetActive(false);
-  MovePlayerToSpawn();
+  MovePlayerTo(Player.Get(), spawnPoint.Get());
   TeleporteT(HumanMaPos);  // back where she started, with her old target
-}
-
-void HumanMa::ShowDeaths() {
-  if (engine::Text* text = skullText.Get()) text->text = std::to_string(VariblesGlobal::Death);
-}
-
-void HumanMa::ResetCatchCamera() {
-  if (!CameraGrandMA) return;
-  if (auto* body = CameraGrandMA->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
-  CameraGrandMA->transform.SetLocalEulerAngles(CameraGrandMArot);
-  CameraGrandMA->transform.SetLocalPosition(CameraGrandMApos);
-}
-
-void HumanMa::MovePlayerToSpawn() {
-  engine::GameObject* spawn = spawnPoint.Get();
-  if (!Player || !spawn) return;
-  // The controller is off for the move, so it is a teleport and not a walk through walls.
-  auto* controller = Player->GetComponent<engine::CharacterController>();
-  if (controller) controller->SetEnabled(false);
-  Player->transform.SetPosition(spawn->transform.Position());
-  if (controller) controller->SetEnabled(true);
 }
 
 // --- Helpers -------------------------------------------------------------------------------

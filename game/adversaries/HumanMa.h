@@ -116,9 +116,6 @@ class HumanMa : public engine::Behaviour {
   void Attack();
   void Kick();
   void Respawn();
-  void ResetCatchCamera();
-  void MovePlayerToSpawn();
-  void ShowDeaths();
 
   engine::Vec3 Position() const;
   // Where she heads first in this scene: one of its patrol points.
