@@ -9,6 +9,11 @@
 #include "game/core/SaveLoadG.h"
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
+#include "game/outdoor/Game2Canoe.h"
+#include "game/outdoor/PromoGame2.h"
+#include "game/outdoor/canoe.h"
+#include "game/outdoor/game2FinishTaxi.h"
+#include "game/outdoor/game2WalkFinish.h"
 #include "game/fixtures/ActionCar.h"
 #include "game/fixtures/Battery.h"
 #include "game/fixtures/CODE.h"
@@ -164,6 +169,12 @@ void RegisterGameTypes() {
   // Adversaries
   r.Add<HumanMa>("HumanMa");
   r.Add<DogGrandpa>("DogGrandpa");
+  // Chapter 2: the opening, the boat and the endings
+  r.Add<PromoGame2>("PromoGame2");
+  r.Add<canoe>("canoe");
+  r.Add<Game2Canoe>("Game2Canoe");
+  r.Add<game2WalkFinish>("game2WalkFinish");
+  r.Add<game2FinishTaxi>("game2FinishTaxi");
   // Advertising, the loading screen and the remote notice
   r.Add<Ads_Manager>("Ads_Manager");
   r.Add<Loader>("Loader");
