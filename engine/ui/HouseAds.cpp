@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -54,8 +55,10 @@ HouseAds::HouseAds(World& world, const nlohmann::json& catalogue, std::string fi
     auto it = catalogue.find(key);
     if (it == catalogue.end()) return;
     if (!it->is_number() || it->get<double>() < low || it->get<double>() > high) {
-      problem(key, "must be a number of seconds from " + std::to_string(int(low)) + " to " +
-                       std::to_string(int(high)) + "; keeping " + std::to_string(out));
+      char text[96];
+      std::snprintf(text, sizeof text, "must be a number of seconds from %g to %g; keeping %g",
+                    double(low), double(high), double(out));
+      problem(key, text);
       return;
     }
     out = it->get<float>();

@@ -5,6 +5,7 @@
 #include "engine/platform/AppServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,17 @@ TEST(HouseAdsCatalogueTest, ACatalogueWithoutCardsFillsNothing) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].error.codeName, "NoFill");
   AppServices::Reset();
+}
+
+TEST(HouseAdsCatalogueTest, ABadNumberIsNamedAndTheDefaultKept) {
+  TestWorld w{GameContent()};
+  testing_support::CapturedLog log;
+  HouseAds ads(w.World(), nlohmann::json{{"rewardSeconds", -3}, {"fillSeconds", "soon"},
+                                        {"cards", nlohmann::json::array({{{"title", "A card"}}})}});
+  EXPECT_EQ(ads.RewardSeconds(), 5.0f);
+  EXPECT_EQ(ads.CardCount(), 1u);
+  EXPECT_TRUE(log.Has("ads.json: rewardSeconds: must be a number of seconds from 1 to 120; keeping 5")) << log.All();
+  EXPECT_TRUE(log.Has("ads.json: fillSeconds: must be a number of seconds from 0 to 60; keeping 0.5")) << log.All();
 }
 
 TEST(HouseAdsCatalogueTest, TextsFollowTheSystemLanguageWithEnglishAsFallback) {
