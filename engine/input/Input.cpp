@@ -12,6 +12,7 @@ struct State {
   std::vector<Touch> touches;
   std::vector<PointerEvent> queued;
   std::vector<PointerEvent> frame;
+  std::vector<int> keptFromWorld;  // pointer ids, this frame
   using KeySet = std::array<bool, size_t(Key::Count)>;
   KeySet keys{};  // held now
   KeySet keysDown{}, keysUp{};  // this frame's presses and releases
@@ -59,6 +60,15 @@ bool Input::GetKeyDown(Key key) { return S().keysDown[size_t(key)]; }
 bool Input::GetKeyUp(Key key) { return S().keysUp[size_t(key)]; }
 const std::vector<PointerEvent>& Input::FrameEvents() { return S().frame; }
 
+void Input::KeepFromWorld(int pointerId) {
+  if (!KeptFromWorld(pointerId)) S().keptFromWorld.push_back(pointerId);
+}
+
+bool Input::KeptFromWorld(int pointerId) {
+  const std::vector<int>& kept = S().keptFromWorld;
+  return std::find(kept.begin(), kept.end(), pointerId) != kept.end();
+}
+
 std::optional<Vec2> Input::ScriptedJoystick() { return S().scriptedJoystick; }
 void Input::SetScriptedJoystick(std::optional<Vec2> v) { S().scriptedJoystick = v; }
 Vec2 Input::ExtraLook() { return S().extraLook; }
@@ -93,6 +103,7 @@ void Input::BeginFrame() {
   s.mouseDown = s.mouseUp = false;
   s.frame = std::move(s.queued);
   s.queued.clear();
+  s.keptFromWorld.clear();
   for (const PointerEvent& e : s.frame) {
     auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointerId; });
     switch (e.type) {

@@ -55,6 +55,10 @@ class Input {
   static bool GetKeyUp(Key key);               // released since the last frame
   // The pointer events of this frame, for the UI event system and the 3D pointer.
   static const std::vector<PointerEvent>& FrameEvents();
+  // A press of this frame that a modal interface (an advertisement over the game) keeps for
+  // itself: the event system marks it, the 3D pointer then leaves it alone.
+  static void KeepFromWorld(int pointerId);
+  static bool KeptFromWorld(int pointerId);
 
   // A joystick vector that overrides the on-screen joystick while set (scripts, tests).
   static std::optional<Vec2> ScriptedJoystick();

@@ -22,6 +22,7 @@ void PointerSystem::ProcessInput(World&) {
   for (const PointerEvent& e : events) {
     if (e.type == PointerEvent::Type::Down) {
       pressed.erase(e.pointerId);
+      if (Input::KeptFromWorld(e.pointerId)) continue;  // a modal interface took it
       Camera* camera = Camera::Drawing();
       RaycastHit hit;
       if (!camera || !PressTarget(*camera, e.position, hit)) continue;

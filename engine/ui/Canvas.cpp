@@ -16,7 +16,9 @@ std::vector<Canvas*>& EnabledCanvases() {
 }  // namespace
 
 void Canvas::Bind(TypeBuilder<Canvas>& t) {
-  t.Field("referenceResolution", &Canvas::referenceResolution).Field("sortingOrder", &Canvas::sortingOrder);
+  t.Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("modal", &Canvas::modal);
 }
 
 float Canvas::ScaleFactor(int screenWidth, int screenHeight) const {

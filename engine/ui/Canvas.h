@@ -21,11 +21,14 @@ class World;
 // A canvas inside another canvas is laid out like any other element.
 //
 // JSON fields: "referenceResolution" [w, h] (default [1920, 1080]), "sortingOrder" (root
-// canvases draw in increasing order; equal orders in creation order).
+// canvases draw in increasing order; equal orders in creation order), "modal" (a press on any
+// of its elements reaches only the interface, never a 3D object behind it: an advertisement
+// over the game).
 class Canvas : public Component {
  public:
   Vec2 referenceResolution{1920, 1080};
   int sortingOrder = 0;
+  bool modal = false;
 
   static void Bind(TypeBuilder<Canvas>& t);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Selectable.h"
 
@@ -106,11 +107,24 @@ void EventSystem::ProcessInput(World& w) {
   }
 }
 
+namespace {
+
+// Whether some canvas above `element` is modal.
+bool OnModalCanvas(const GameObject& element) {
+  for (const Transform* t = &element.transform; t; t = t->Parent()) {
+    if (const Canvas* canvas = t->GetGameObject().GetComponent<Canvas>(); canvas && canvas->modal) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void EventSystem::Down(int id, const Vec2& p) {
   PointerState& s = State(id);
   if (s.down) Up(id, p);  // a lost release: end the old press first
   PointerState& state = State(id);
   GameObject* hit = Hit(p);
+  if (hit && OnModalCanvas(*hit)) Input::KeepFromWorld(id);
   GameObject* handler = HandlerFor(hit);
   Selectable* selectable = SelectableFor(hit);
   selected = selectable && selectable->IsInteractable() ? &selectable->GetGameObject() : nullptr;

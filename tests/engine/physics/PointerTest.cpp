@@ -1,5 +1,8 @@
 // Presses on 3D objects through the drawing camera.
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using namespace engine;
@@ -63,6 +66,30 @@ TEST_F(PointerTest, PointersAreTrackedApartAndIgnoreRaycastObjectsLetPressesThro
   Input::PointerUp(0, Vec2(0));
   Step();
   EXPECT_EQ(back->ups, 1);
+}
+
+TEST_F(PointerTest, AnInterfaceOverTheViewLetsPressesThroughUnlessItsCanvasIsModal) {
+  TapProbe* behind = Target("Behind", Vec3(0, 1, 6));
+  // A full-screen image on a canvas of its own, as an advertisement has it.
+  GameObject* overlay = tw->CreateObject("Overlay");
+  Canvas* canvas = overlay->AddComponent<Canvas>();
+  auto* rect = overlay->AddComponent<RectTransform>();
+  rect->anchorMin = Vec2(0);
+  rect->anchorMax = Vec2(1);
+  rect->sizeDelta = Vec2(0);
+  overlay->AddComponent<Image>();
+  Vec2 point = ScreenOf(Vec3(0, 1, 5.5f));
+  for (bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "modal" : "not modal");
+    canvas->modal = modal;
+    int downs = behind->downs, ups = behind->ups;
+    Input::PointerDown(0, point);
+    Step();
+    Input::PointerUp(0, point);
+    Step();
+    EXPECT_EQ(behind->downs - downs, modal ? 0 : 1);
+    EXPECT_EQ(behind->ups - ups, modal ? 0 : 1);
+  }
 }
 
 TEST_F(PointerTest, APressOnNothingOrWithTheCameraInsideAColliderFindsWhatIsBeyond) {
