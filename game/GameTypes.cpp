@@ -55,6 +55,7 @@
 #include "game/player/IcoCamera.h"
 #include "game/player/IcoDown.h"
 #include "game/player/IcoDropDown.h"
+#include "game/player/ItemGlint.h"
 #include "game/player/MeHuman.h"
 #include "game/player/ShowMe.h"
 #include "game/player/infoboxText.h"
@@ -141,6 +142,7 @@ void RegisterGameTypes() {
   r.Add<IcoCamera>("IcoCamera");
   r.Add<ShowMe>("ShowMe");
   r.Add<infoboxText>("infoboxText");
+  r.Add<ItemGlint>("ItemGlint");
   r.Add<CanvasBlack>("CanvasBlack");
   r.Add<Axe>("Axe");
   r.Add<BankaEnergy>("BankaEnergy");

@@ -29,6 +29,9 @@ class TapTarget : public engine::Behaviour {
   void OnMouseDown() override;
   void OnMouseUp() override;
 
+  // The reach R of this object's taps, metres.
+  float ReachDistance() const { return Reach(); }
+
  protected:
   // Reach R: the largest straight-line distance from the player at which a press or release
   // counts.
