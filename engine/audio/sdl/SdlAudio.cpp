@@ -3,6 +3,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
+#include "engine/platform/QuietStderr.h"
 
 #include <SDL.h>
 
@@ -86,10 +87,6 @@ class SdlAudioBackend : public AudioBackend {
 
 bool StartSdlAudio() {
   if (running) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("no audio: ") + SDL_GetError() + "; the game runs silent");
-    return false;
-  }
   auto backend = std::make_unique<SdlAudioBackend>();
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -99,11 +96,22 @@ bool StartSdlAudio() {
   want.callback = &SdlAudioBackend::Callback;
   want.userdata = backend.get();
   SDL_AudioSpec have{};
-  // Only the rate may differ from what we ask; SDL converts anything else for us.
-  SDL_AudioDeviceID device =
-      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  bool started = false;
+  SDL_AudioDeviceID device = 0;
+  {
+    // Without a sound card the sound libraries print their own error lines while SDL tries
+    // them in turn; the one line below says what a player needs to know.
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // Only the rate may differ from what we ask; SDL converts anything else for us.
+    if (started) device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  }
+  if (!started) {
+    Log::Warning(std::string("no sound: ") + SDL_GetError() + "; the game runs silent");
+    return false;
+  }
   if (device == 0) {
-    Log::Warning(std::string("no audio device: ") + SDL_GetError() + "; the game runs silent");
+    Log::Warning(std::string("no sound device: ") + SDL_GetError() + "; the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

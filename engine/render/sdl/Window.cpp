@@ -1,6 +1,7 @@
 #include "engine/render/sdl/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/QuietStderr.h"
 #include "engine/render/sdl/WindowSystem.h"
 
 #include <SDL2/SDL.h>
@@ -19,7 +20,14 @@ Window::~Window() {
 }
 
 bool Window::Open(const Options& o, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started = 0;
+  {
+    // SDL tries each display system in turn; one that is not there (Wayland without
+    // XDG_RUNTIME_DIR, say) prints its own complaint. The caller reports the outcome.
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     error = std::string("no display (SDL video: ") + SDL_GetError() + ")";
     return false;
   }
@@ -92,7 +100,7 @@ void Window::SetVSync(bool on) {
   if (!window) return;
   if (on) {
     if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) {
-      Log::Once(LogLevel::Info, "vsync", "vertical sync is not available on this display");
+      Log::Once(LogLevel::Debug, "vsync", "vertical sync is not available on this display");
     }
   } else {
     SDL_GL_SetSwapInterval(0);

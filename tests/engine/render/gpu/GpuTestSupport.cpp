@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace gpu_test {
 
@@ -31,6 +32,13 @@ Display& SharedDisplay() {
     return d;
   }();
   return display;
+}
+
+std::filesystem::path DesktopExecutable() {
+  char self[4096] = {0};
+  ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (n <= 0) return {};
+  return std::filesystem::path(self).parent_path().parent_path() / "app" / "panselhill";
 }
 
 void GpuTest::SetUp() {

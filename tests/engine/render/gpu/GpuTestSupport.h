@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace gpu_test {
@@ -25,6 +26,9 @@ struct Display {
 };
 
 Display& SharedDisplay();
+
+// The desktop executable in the build tree next to this test program (it may not be built).
+std::filesystem::path DesktopExecutable();
 
 class GpuTest : public ::testing::Test {
  protected:

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 using namespace engine;
 using gpu_test::GpuTest;
@@ -254,11 +253,7 @@ TEST_F(GpuTest, TheScreenshotScriptCommandWritesAPng) {
 }
 
 TEST_F(GpuTest, TheDesktopGameWritesAScreenshotAfterNFrames) {
-  // The desktop executable sits in the build tree next to this test program.
-  char self[4096] = {0};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  ASSERT_GT(n, 0);
-  std::filesystem::path exe = std::filesystem::path(self).parent_path().parent_path() / "app" / "panselhill";
+  std::filesystem::path exe = gpu_test::DesktopExecutable();
   if (!std::filesystem::exists(exe)) GTEST_SKIP() << "build the panselhill target first (" << exe << ")";
   std::string file = (temp.Path() / "desktop.png").string();
   // Without a display the game only draws off screen when told to.
