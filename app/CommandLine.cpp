@@ -22,6 +22,38 @@ const char* UsageText() {
          "                  [--fullscreen] [--size WxH] [--check-content]\n";
 }
 
+const char* HelpText() {
+  return "\n"
+         "Plays Panselhill in a window, or without one with --headless (panselhill-headless\n"
+         "always runs without one).\n"
+         "\n"
+         "  --scene NAME|NUMBER  start in that scene (by name or build number) instead of the\n"
+         "                       loading screen; --scene level1 starts chapter 1\n"
+         "  --size WxH           the window's size in pixels, e.g. --size 1600x900 (remembered)\n"
+         "  --fullscreen         start in full screen (F11 switches at any time)\n"
+         "  --data-dir DIR       keep progress and settings in DIR instead of the user's data\n"
+         "                       folder (~/.local/share/panselhill)\n"
+         "  --offline            play as if the network were away\n"
+         "  --online             play as if the network were there, whatever the machine says\n"
+         "  --headless           run without a window or sound, for scripts and tests\n"
+         "  --script FILE        play a script (docs/scripting.md)\n"
+         "  --log FILE           write what a player would notice, as JSON lines\n"
+         "  --seed N             the random source's seed, for runs that repeat exactly\n"
+         "  --dt SECONDS         the fixed frame time of scripted and headless runs (1/60)\n"
+         "  --frames N           stop after N frames\n"
+         "  --screenshot FILE    write a PNG of the window after --frames frames (1), then stop\n"
+         "  --content DIR        read the game's content from DIR\n"
+         "  --check-content      load every scene and resource and list each problem\n"
+         "  -h, --help           this text\n"
+         "\n"
+         "Keys: W A S D or the arrow keys walk, drag with the mouse to look, click to use,\n"
+         "Space jumps, F11 switches full screen, Esc frees the mouse pointer (a click takes\n"
+         "it again), F3 shows the debug lines (the navigation mesh and the paths walked).\n"
+         "\n"
+         "Language: the locale's (LC_ALL, LC_MESSAGES or LANG) when it is English, Russian,\n"
+         "German, Turkish, Spanish or Japanese, else English; e.g. LANG=de_DE.UTF-8 panselhill\n";
+}
+
 std::optional<int> ReadArguments(int argc, char** argv, Options& out) {
   std::string error;
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), out, error)) {
@@ -29,7 +61,7 @@ std::optional<int> ReadArguments(int argc, char** argv, Options& out) {
     return 2;
   }
   if (out.help) {
-    std::printf("%s", UsageText());
+    std::printf("%s%s", UsageText(), HelpText());
     return 0;
   }
   return std::nullopt;

@@ -27,7 +27,10 @@ struct Options {
 
 // Parses argv; false with `error` set for an unknown flag or a bad value.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+// The usage lines (printed with an error), and what --help prints after them: every option,
+// the keys and how the language is chosen.
 const char* UsageText();
+const char* HelpText();
 // What a main function does first: parses its arguments into `out`. Returns the exit status
 // when the program should stop here (2 after printing the error and usage, 0 after printing
 // the usage for --help), nothing when it should go on.

@@ -1,0 +1,41 @@
+// The command line: every option the usage lines name is explained by --help, and bad values
+// are refused with a reason.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+namespace {
+
+TEST(CommandLineTest, HelpExplainsEveryOptionOfTheUsage) {
+  std::string usage = app::UsageText();
+  std::string help = app::HelpText();
+  std::regex option("--[a-z-]+");
+  int options = 0;
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
+    ++options;
+    EXPECT_NE(help.find("  " + it->str()), std::string::npos) << it->str() << " is not explained";
+  }
+  EXPECT_GE(options, 15);
+  for (const char* topic : {"F11", "F3", "Esc", "LANG"}) EXPECT_NE(help.find(topic), std::string::npos) << topic;
+}
+
+TEST(CommandLineTest, ReadsSizesAndRefusesBadValues) {
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseCommandLine({"--size", "1600x900", "--help"}, o, error)) << error;
+  EXPECT_EQ(o.width, 1600);
+  EXPECT_EQ(o.height, 900);
+  EXPECT_TRUE(o.help);
+  for (auto bad : std::vector<std::vector<std::string>>{{"--size", "1600"}, {"--size", "10x10"}, {"--size"},
+                                                        {"--dt", "0"}, {"--frames", "-1"}, {"--fly"}}) {
+    app::Options fresh;
+    error.clear();
+    EXPECT_FALSE(app::ParseCommandLine(bad, fresh, error)) << bad[0];
+    EXPECT_FALSE(error.empty()) << bad[0];
+  }
+}
+
+}  // namespace
