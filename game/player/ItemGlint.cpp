@@ -3,7 +3,6 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/SceneLookup.h"
 #include "game/player/TapTarget.h"
 
 #include <cmath>
@@ -14,11 +13,10 @@ void ItemGlint::Bind(engine::TypeBuilder<ItemGlint>& t) {
   t.Field("Colour", &ItemGlint::Colour)
       .Field("Strength", &ItemGlint::Strength)
       .Field("Period", &ItemGlint::Period)
-      .FindsObject("FPSController");
+      .FindsObject("FPSController", &ItemGlint::player);
 }
 
 void ItemGlint::Start() {
-  player = FindObject(GetWorld(), "FPSController", "ItemGlint");
   pickUp = GetGameObject().GetComponent<TapTarget>();
   surfaces.clear();
   ownEmission.clear();

@@ -40,7 +40,7 @@ class ItemGlint : public engine::Behaviour {
   void Apply(float amount);
   void CollectSurfaces(const engine::Transform& at);
 
-  engine::Ref<engine::GameObject> player;
+  engine::Ref<engine::GameObject> player;  // "FPSController", found before Start
   engine::Ref<TapTarget> pickUp;
   std::vector<engine::Ref<engine::MeshRenderer>> surfaces;
   std::vector<engine::Color> ownEmission;
