@@ -91,6 +91,37 @@ struct FieldCodec<std::string> : PlainCodec<FieldCodec<std::string>, std::string
   static nlohmann::json Write(const std::string& v) { return v; }
 };
 
+// A field of an enumeration written as its number and read from the number or the value's
+// name; E's names come from a specialisation of EnumNames:
+//   template <> struct EnumNames<DropAction> {
+//     static constexpr std::pair<DropAction, const char*> values[] = {{DropAction::None, "None"}, ...};
+//   };
+//   template <> struct FieldCodec<DropAction> : EnumCodec<DropAction> {};
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct EnumCodec : PlainCodec<EnumCodec<E>, E> {
+  static std::string Name() {
+    std::string list;
+    for (const auto& [value, name] : EnumNames<E>::values) {
+      list += (list.empty() ? "" : ", ") + std::string(name) + " (" + std::to_string(int(value)) + ")";
+    }
+    return "one of " + list;
+  }
+  static bool ReadPlain(const nlohmann::json& j, E& v, std::string& err) {
+    for (const auto& [value, name] : EnumNames<E>::values) {
+      bool byNumber = j.is_number_integer() && j.get<long long>() == static_cast<long long>(value);
+      if (byNumber || (j.is_string() && j.get<std::string>() == name)) {
+        v = value;
+        return true;
+      }
+    }
+    return err = "expected " + Name(), false;
+  }
+  static nlohmann::json Write(E v) { return static_cast<long long>(v); }
+};
+
 bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount,
                 size_t& count, std::string& err);
 

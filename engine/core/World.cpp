@@ -65,13 +65,11 @@ GameObject* World::AddObject(std::string name) {
 
 GameObject* World::CreateObject(std::string name) { return AddObject(std::move(name)); }
 
-void World::IndexAdd(std::unordered_map<std::string, std::vector<GameObject*>>& index,
-                     const std::string& key, GameObject* object) {
+void World::IndexAdd(NameIndex& index, const std::string& key, GameObject* object) {
   index[key].push_back(object);
 }
 
-void World::IndexRemove(std::unordered_map<std::string, std::vector<GameObject*>>& index,
-                        const std::string& key, GameObject* object) {
+void World::IndexRemove(NameIndex& index, const std::string& key, GameObject* object) {
   auto it = index.find(key);
   if (it == index.end()) return;
   auto& list = it->second;
@@ -90,7 +88,7 @@ void World::OnObjectRetagged(GameObject& object, const std::string& oldTag) {
 }
 
 GameObject* World::Find(std::string_view name) const {
-  auto it = byName.find(std::string(name));
+  auto it = byName.find(name);
   if (it == byName.end()) return nullptr;
   for (GameObject* obj : it->second) {
     if (obj->ActiveInHierarchy()) return obj;
@@ -99,7 +97,7 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
-  auto it = byName.find(std::string(name));
+  auto it = byName.find(name);
   if (it == byName.end()) return nullptr;
   for (GameObject* obj : it->second) {
     if (obj->ActiveInHierarchy()) return obj;
@@ -108,7 +106,7 @@ GameObject* World::FindIncludingInactive(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  auto it = byTag.find(std::string(tag));
+  auto it = byTag.find(tag);
   if (it == byTag.end()) return nullptr;
   for (GameObject* obj : it->second) {
     if (obj->ActiveInHierarchy()) return obj;
@@ -118,7 +116,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto it = byTag.find(std::string(tag));
+  auto it = byTag.find(tag);
   if (it == byTag.end()) return out;
   for (GameObject* obj : it->second) {
     if (obj->ActiveInHierarchy()) out.push_back(obj);

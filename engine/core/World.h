@@ -179,14 +179,18 @@ class World {
   void ResumeCoroutine(RunningCoroutine& running);
   bool CoroutineReady(const Coroutine::Wait& wait) const;
   void FinishObjects(const std::vector<GameObject*>& created);
-  void IndexAdd(std::unordered_map<std::string, std::vector<GameObject*>>& index,
-                const std::string& key, GameObject* object);
-  void IndexRemove(std::unordered_map<std::string, std::vector<GameObject*>>& index,
-                   const std::string& key, GameObject* object);
+  // Objects by name or tag; looked up with a string_view, without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+  void IndexAdd(NameIndex& index, const std::string& key, GameObject* object);
+  void IndexRemove(NameIndex& index, const std::string& key, GameObject* object);
 
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::unordered_map<std::string, std::vector<GameObject*>> byName;
-  std::unordered_map<std::string, std::vector<GameObject*>> byTag;
+  NameIndex byName;
+  NameIndex byTag;
   std::vector<Behaviour*> behaviours;  // may hold nulls until compacted at the end of a frame
   std::vector<Ref<Behaviour>> pendingStarts;
   std::vector<Ref<GameObject>> destroyQueue;

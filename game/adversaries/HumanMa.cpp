@@ -229,7 +229,7 @@ void HumanMa::Attack() {
 }
 
 void HumanMa::Kick() {
-  VariblesGlobal::ActionDropDown = 1;  // he drops what he held
+  VariblesGlobal::ActionDropDown = DropAction::Drop;  // he drops what he held
   VariblesGlobal::tCanvasBlood = 1;
   VariblesGlobal::SelectObject = "";
   TimerAttack = kWindUpSeconds;  // ready for the next catch

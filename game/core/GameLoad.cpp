@@ -58,24 +58,7 @@ void GameLoad::Update() {
 }
 
 void GameLoad::ClearRunState() {
-  using G = VariblesGlobal;
-  G::PlayerHide = 0;
-  G::Death = 0;
-  G::Ammo = 0;
-  G::BankaEnergy = 0;
-  G::game2_OpenDoor = 0;
-  G::game2_PosGrandPA = 0;
-  G::Wrench = 0;
-  G::Wrench2 = 0;
-  G::Wrench3 = 0;
-  G::Wrench4 = 0;
-  G::game2_Gvozdi = 0;
-  G::carKoleso = 0;
-  G::carBenzin = 0;
-  G::EnergySpeed = 0.0f;
-  G::PauseGame = false;
-  G::SelectObject = "";
-  G::SelectObjectOld = "";
+  VariblesGlobal::ResetForLevelStart();  // the fields the game state marks LevelStart
   StateSoundDog = 0;
   TimeAll = 0.0f;
 }

@@ -2,54 +2,57 @@
 
 #include "engine/content/TypeRegistry.h"
 
+#include <utility>
+
+namespace engine {
+
+template <>
+struct EnumNames<game::DropAction> {
+  static constexpr std::pair<game::DropAction, const char*> values[] = {
+      {game::DropAction::None, "None"},
+      {game::DropAction::Drop, "Drop"},
+      {game::DropAction::ItemChanged, "ItemChanged"},
+  };
+};
+
+template <>
+struct FieldCodec<game::DropAction> : EnumCodec<game::DropAction> {};
+
+}  // namespace engine
+
 namespace game {
 
+namespace {
+constexpr bool ClearedAt(VariblesGlobal::AtLevelStart when) {
+  return when == VariblesGlobal::AtLevelStart::LevelStart;
+}
+}  // namespace
+
 void VariblesGlobal::Bind(engine::TypeBuilder<VariblesGlobal>& t) {
-  t.ClassField("MouseLookControll", &VariblesGlobal::MouseLookControll)
-      .ClassField("Sensitivity", &VariblesGlobal::Sensitivity)
-      .ClassField("SpeedKick", &VariblesGlobal::SpeedKick)
-      .ClassField("GameMode", &VariblesGlobal::GameMode)
-      .ClassField("Level", &VariblesGlobal::Level)
-      .ClassField("SelectLanguage", &VariblesGlobal::SelectLanguage)
-      .ClassField("ActionDropDown", &VariblesGlobal::ActionDropDown)
-      .ClassField("Ammo", &VariblesGlobal::Ammo)
-      .ClassField("BankaEnergy", &VariblesGlobal::BankaEnergy)
-      .ClassField("EnergySpeed", &VariblesGlobal::EnergySpeed)
-      .ClassField("BankaEnergyTime", &VariblesGlobal::BankaEnergyTime)
-      .ClassField("CODEnumber", &VariblesGlobal::CODEnumber)
-      .ClassField("CODEnumberGenerate", &VariblesGlobal::CODEnumberGenerate)
-      .ClassField("CODEnumberGenerateOpen", &VariblesGlobal::CODEnumberGenerateOpen)
-      .ClassField("SelectObject", &VariblesGlobal::SelectObject)
-      .ClassField("SelectObjectOld", &VariblesGlobal::SelectObjectOld)
-      .ClassField("Wrench", &VariblesGlobal::Wrench)
-      .ClassField("Wrench2", &VariblesGlobal::Wrench2)
-      .ClassField("Wrench3", &VariblesGlobal::Wrench3)
-      .ClassField("Wrench4", &VariblesGlobal::Wrench4)
-      .ClassField("Camera01", &VariblesGlobal::Camera01)
-      .ClassField("infoboxText", &VariblesGlobal::infoboxText)
-      .ClassField("tCanvasBlood", &VariblesGlobal::tCanvasBlood)
-      .ClassField("tCanvasUpDown", &VariblesGlobal::tCanvasUpDown)
-      .ClassField("PlayerHide", &VariblesGlobal::PlayerHide)
-      .ClassField("PaSee", &VariblesGlobal::PaSee)
-      .ClassField("MaSee", &VariblesGlobal::MaSee)
-      .ClassField("DogSee", &VariblesGlobal::DogSee)
-      .ClassField("PartPistol", &VariblesGlobal::PartPistol)
-      .ClassField("Death", &VariblesGlobal::Death)
-      .ClassField("PositionUP", &VariblesGlobal::PositionUP)
-      .ClassField("carKoleso", &VariblesGlobal::carKoleso)
-      .ClassField("carBenzin", &VariblesGlobal::carBenzin)
-      .ClassField("game2_Gvozdi", &VariblesGlobal::game2_Gvozdi)
-      .ClassField("PauseGame", &VariblesGlobal::PauseGame)
-      .ClassField("game2_OpenDoor", &VariblesGlobal::game2_OpenDoor)
-      .ClassField("game2_PosGrandPA", &VariblesGlobal::game2_PosGrandPA)
-      .ClassField("game2_Final", &VariblesGlobal::game2_Final)
-      .ClassField("game2_meatCoor", &VariblesGlobal::game2_meatCoor)
-      .ClassField("Achievement1", &VariblesGlobal::Achievement1)
-      .ClassField("Achievement2", &VariblesGlobal::Achievement2)
-      .ClassField("Achievement3", &VariblesGlobal::Achievement3)
-      .ClassField("Achievement4", &VariblesGlobal::Achievement4);
+#define PANSELHILL_BIND_FIELD(type, name, start, atLevelStart) t.ClassField(#name, &VariblesGlobal::name);
+  PANSELHILL_GAME_STATE(PANSELHILL_BIND_FIELD)
+#undef PANSELHILL_BIND_FIELD
 }
 
-void VariblesGlobal::ResetToProgramStart() { values = VariblesGlobalValues{}; }
+void VariblesGlobal::ResetToProgramStart() {
+#define PANSELHILL_RESET_FIELD(type, name, start, atLevelStart) name = type(start);
+  PANSELHILL_GAME_STATE(PANSELHILL_RESET_FIELD)
+#undef PANSELHILL_RESET_FIELD
+}
+
+void VariblesGlobal::ResetForLevelStart() {
+#define PANSELHILL_RESET_FIELD(type, name, start, atLevelStart) \
+  if constexpr (ClearedAt(AtLevelStart::atLevelStart)) name = type(start);
+  PANSELHILL_GAME_STATE(PANSELHILL_RESET_FIELD)
+#undef PANSELHILL_RESET_FIELD
+}
+
+const std::vector<VariblesGlobal::FieldRow>& VariblesGlobal::Table() {
+#define PANSELHILL_FIELD_ROW(type, name, start, atLevelStart) \
+  {#name, engine::FieldCodec<type>::Write(type(start)), ClearedAt(AtLevelStart::atLevelStart)},
+  static const std::vector<FieldRow> rows = {PANSELHILL_GAME_STATE(PANSELHILL_FIELD_ROW)};
+#undef PANSELHILL_FIELD_ROW
+  return rows;
+}
 
 }  // namespace game

@@ -2,124 +2,108 @@
 // The game state every behaviour reads and writes by name: what the player holds, whether he is
 // hidden or seen, this run's door code, repair progress, mode, language, sensitivity and the
 // persistent progress values. Class-wide only and never instantiated; it lives for the whole
-// process and scene loads do not touch it.
+// process. A level start (GameLoad) clears the fields marked LevelStart; scene loads do not
+// touch the rest.
 //
 // Game code uses the fields directly (`VariblesGlobal::SelectObject = "Axe";`); scripts reach
 // them as `VariblesGlobal.FIELD`.
 #include "engine/math/Math.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
+#include <vector>
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-}
+}  // namespace engine
 
 namespace game {
 
-// Every field of VariblesGlobal with its value at program start, declared once; the public
-// names of VariblesGlobal refer into one record of these, so a reset is a plain assignment.
-struct VariblesGlobalValues {
-  bool MouseLookControll = true;   // the touch look may turn the view
-  float Sensitivity = 0.4f;        // touch-look sensitivity (persistent)
-  float SpeedKick = 350.0f;        // force of an adversary's kick on the player's camera
-  int GameMode = 1;                // next level's mode: 0 ghost (nobody sees the player), 1 normal
-  int Level = 0;                   // furthest ending reached, only raised (persistent)
-  std::string SelectLanguage;      // chosen interface language; "" follows the device
-  int ActionDropDown = 0;          // 0 none, 1 drop requested, 2 held item changed
-  int Ammo = 0;                    // stun-gun charges
-  int BankaEnergy = 0;             // energy-drink cans carried
-  float EnergySpeed = 0.0f;        // extra walking speed of an active drink
-  float BankaEnergyTime = 0.0f;    // seconds of the active drink still to run
-  std::string CODEnumber;          // digits typed on the keypad so far
-  std::string CODEnumberGenerate;  // this run's door code, four digits
-  std::string CODEnumberGenerateOpen = "CLOSE";  // "OPEN" once the code was entered
-  std::string SelectObject;        // name of the held item; "" for an empty hand
-  std::string SelectObjectOld;     // the held item as the interaction controller last saw it
-  int Wrench = 0;                  // screws removed from the first screwed panel
-  int Wrench2 = 0;                 // ... the second panel
-  int Wrench3 = 0;                 // ... the third screw set
-  int Wrench4 = 0;                 // ... the fourth screw set
-  int Camera01 = 0;                // 1 once the chapter-1 camera cable was cut
-  std::string infoboxText = "Test";  // what the next info box shows
-  int tCanvasBlood = 0;            // 1 while the blood overlay shows
-  int tCanvasUpDown = 0;           // 1 while the player is in the ventilation duct
-  int PlayerHide = 0;              // 1 while hidden or caught: nobody sees him, he cannot act
-  int PaSee = 0;                   // grandpa remembers seeing the player
-  int MaSee = 0;                   // grandma remembers seeing the player
-  int DogSee = 0;                  // the dog remembers seeing the player
-  int PartPistol = 0;              // stun-gun parts collected
-  int Death = 0;                   // catches suffered in this level
-  bool PositionUP = false;         // true standing, false crouching
-  int carKoleso = 0;               // wheels fitted to the escape car
-  int carBenzin = 0;               // fuel poured into the escape car
-  int game2_Gvozdi = 0;            // 1 once the nails were picked up
-  bool PauseGame = false;          // the chapter-2 opening flight runs; adversaries wait
-  int game2_OpenDoor = 0;          // 1 once the chapter-2 power was cut
-  int game2_PosGrandPA = 0;        // 0: the dog follows grandpa; else it patrols alone
-  int game2_Final = 0;             // chapter-2 ending: 1 bridge, 0 boat
-  engine::Vec3 game2_meatCoor{0, 0, 0};  // where the meat lies when chapter 2 starts
-  int Achievement1 = 0;            // escaped by car (persistent)
-  int Achievement2 = 0;            // escaped over the bridge (persistent)
-  int Achievement3 = 0;            // escaped by boat (persistent)
-  int Achievement4 = 0;            // turned on the radio (persistent)
+// What VariblesGlobal::ActionDropDown asks of the hands (MeHuman): both requests put the item
+// held until now back into the world.
+enum class DropAction : int {
+  None = 0,         // nothing to do
+  Drop = 1,         // the player (or a catch) drops what he holds
+  ItemChanged = 2,  // the held item changed: the old one goes back
 };
 
-class VariblesGlobal {
-  static inline VariblesGlobalValues values;
+// Every field of the game state, one line each, declared only here: type, name, value at
+// program start, what a level start does with it (Keep, or LevelStart: back to the start
+// value), meaning. The fields, the resets, the script binding and the tests all come from it.
+#define PANSELHILL_GAME_STATE(X)                                                              \
+  X(bool, MouseLookControll, true, Keep)       /* the touch look may turn the view */       \
+  X(float, Sensitivity, 0.4f, Keep)            /* touch-look sensitivity (persistent) */   \
+  X(float, SpeedKick, 350.0f, Keep)            /* force of an adversary's kick on the view */ \
+  X(int, GameMode, 1, Keep)                    /* next level: 0 ghost (unseen), 1 normal */  \
+  X(int, Level, 0, Keep)                       /* furthest ending reached (persistent) */   \
+  X(std::string, SelectLanguage, "", Keep)     /* chosen language; "" follows the device */ \
+  X(DropAction, ActionDropDown, DropAction::None, Keep) /* what the hands must do next */   \
+  X(int, Ammo, 0, LevelStart)                  /* stun-gun charges */                        \
+  X(int, BankaEnergy, 0, LevelStart)           /* energy-drink cans carried */               \
+  X(float, EnergySpeed, 0.0f, LevelStart)      /* extra walking speed of an active drink */  \
+  X(float, BankaEnergyTime, 0.0f, Keep)        /* seconds of the active drink still to run */ \
+  X(std::string, CODEnumber, "", Keep)         /* digits typed on the keypad so far */       \
+  X(std::string, CODEnumberGenerate, "", Keep) /* this run's door code, four digits */       \
+  X(std::string, CODEnumberGenerateOpen, "CLOSE", Keep) /* "OPEN" once the code was typed */ \
+  X(std::string, SelectObject, "", LevelStart) /* the held item's name; "" empty hand */     \
+  X(std::string, SelectObjectOld, "", LevelStart) /* the held item as MeHuman last saw it */ \
+  X(int, Wrench, 0, LevelStart)                /* screws removed from the first panel */     \
+  X(int, Wrench2, 0, LevelStart)               /* ... the second panel */                    \
+  X(int, Wrench3, 0, LevelStart)               /* ... the third screw set */                 \
+  X(int, Wrench4, 0, LevelStart)               /* ... the fourth screw set */                \
+  X(int, Camera01, 0, Keep)                    /* 1 once the chapter-1 camera cable was cut */ \
+  X(std::string, infoboxText, "Test", Keep)    /* what the next info box shows */            \
+  X(int, tCanvasBlood, 0, Keep)                /* 1 while the blood overlay shows */         \
+  X(int, tCanvasUpDown, 0, Keep)               /* 1 while the player is in the duct */       \
+  X(int, PlayerHide, 0, LevelStart)            /* 1 hidden or caught: unseen, cannot act */  \
+  X(int, PaSee, 0, Keep)                       /* grandpa remembers seeing the player */     \
+  X(int, MaSee, 0, Keep)                       /* grandma remembers seeing the player */     \
+  X(int, DogSee, 0, Keep)                      /* the dog remembers seeing the player */     \
+  X(int, PartPistol, 0, Keep)                  /* stun-gun parts collected */                \
+  X(int, Death, 0, LevelStart)                 /* catches suffered in this level */          \
+  X(bool, PositionUP, false, Keep)             /* true standing, false crouching */          \
+  X(int, carKoleso, 0, LevelStart)             /* wheels fitted to the escape car */         \
+  X(int, carBenzin, 0, LevelStart)             /* fuel poured into the escape car */         \
+  X(int, game2_Gvozdi, 0, LevelStart)          /* 1 once the nails were picked up */         \
+  X(bool, PauseGame, false, LevelStart)        /* chapter 2's opening flight: all wait */    \
+  X(int, game2_OpenDoor, 0, LevelStart)        /* 1 once the chapter-2 power was cut */      \
+  X(int, game2_PosGrandPA, 0, LevelStart)      /* 0 the dog follows grandpa; else patrols */ \
+  X(int, game2_Final, 0, Keep)                 /* chapter-2 ending: 1 bridge, 0 boat */      \
+  X(engine::Vec3, game2_meatCoor, engine::Vec3(0.0f), Keep) /* the meat's chapter-2 spot */ \
+  X(int, Achievement1, 0, Keep)                /* escaped by car (persistent) */             \
+  X(int, Achievement2, 0, Keep)                /* escaped over the bridge (persistent) */    \
+  X(int, Achievement3, 0, Keep)                /* escaped by boat (persistent) */            \
+  X(int, Achievement4, 0, Keep)                /* turned on the radio (persistent) */
 
+class VariblesGlobal {
  public:
   VariblesGlobal() = delete;
 
-  static constinit inline bool& MouseLookControll = values.MouseLookControll;
-  static constinit inline float& Sensitivity = values.Sensitivity;
-  static constinit inline float& SpeedKick = values.SpeedKick;
-  static constinit inline int& GameMode = values.GameMode;
-  static constinit inline int& Level = values.Level;
-  static constinit inline std::string& SelectLanguage = values.SelectLanguage;
-  static constinit inline int& ActionDropDown = values.ActionDropDown;
-  static constinit inline int& Ammo = values.Ammo;
-  static constinit inline int& BankaEnergy = values.BankaEnergy;
-  static constinit inline float& EnergySpeed = values.EnergySpeed;
-  static constinit inline float& BankaEnergyTime = values.BankaEnergyTime;
-  static constinit inline std::string& CODEnumber = values.CODEnumber;
-  static constinit inline std::string& CODEnumberGenerate = values.CODEnumberGenerate;
-  static constinit inline std::string& CODEnumberGenerateOpen = values.CODEnumberGenerateOpen;
-  static constinit inline std::string& SelectObject = values.SelectObject;
-  static constinit inline std::string& SelectObjectOld = values.SelectObjectOld;
-  static constinit inline int& Wrench = values.Wrench;
-  static constinit inline int& Wrench2 = values.Wrench2;
-  static constinit inline int& Wrench3 = values.Wrench3;
-  static constinit inline int& Wrench4 = values.Wrench4;
-  static constinit inline int& Camera01 = values.Camera01;
-  static constinit inline std::string& infoboxText = values.infoboxText;
-  static constinit inline int& tCanvasBlood = values.tCanvasBlood;
-  static constinit inline int& tCanvasUpDown = values.tCanvasUpDown;
-  static constinit inline int& PlayerHide = values.PlayerHide;
-  static constinit inline int& PaSee = values.PaSee;
-  static constinit inline int& MaSee = values.MaSee;
-  static constinit inline int& DogSee = values.DogSee;
-  static constinit inline int& PartPistol = values.PartPistol;
-  static constinit inline int& Death = values.Death;
-  static constinit inline bool& PositionUP = values.PositionUP;
-  static constinit inline int& carKoleso = values.carKoleso;
-  static constinit inline int& carBenzin = values.carBenzin;
-  static constinit inline int& game2_Gvozdi = values.game2_Gvozdi;
-  static constinit inline bool& PauseGame = values.PauseGame;
-  static constinit inline int& game2_OpenDoor = values.game2_OpenDoor;
-  static constinit inline int& game2_PosGrandPA = values.game2_PosGrandPA;
-  static constinit inline int& game2_Final = values.game2_Final;
-  static constinit inline engine::Vec3& game2_meatCoor = values.game2_meatCoor;
-  static constinit inline int& Achievement1 = values.Achievement1;
-  static constinit inline int& Achievement2 = values.Achievement2;
-  static constinit inline int& Achievement3 = values.Achievement3;
-  static constinit inline int& Achievement4 = values.Achievement4;
+  // What a level start does with a field.
+  enum class AtLevelStart { Keep, LevelStart };
+
+#define PANSELHILL_DECLARE_FIELD(type, name, start, atLevelStart) static inline type name = start;
+  PANSELHILL_GAME_STATE(PANSELHILL_DECLARE_FIELD)
+#undef PANSELHILL_DECLARE_FIELD
 
   // Every field as a class field, so scripts and the debugger read and write them by name.
   static void Bind(engine::TypeBuilder<VariblesGlobal>& t);
 
   // Puts every field back to its program-start value (tests; a process starts this way).
   static void ResetToProgramStart();
+  // Puts the fields marked LevelStart back to their program-start values (GameLoad).
+  static void ResetForLevelStart();
+
+  // The table as data, for tests and tools: each field's name, program-start value as scripts
+  // read it, and whether a level start puts it back.
+  struct FieldRow {
+    const char* name;
+    nlohmann::json start;
+    bool clearedAtLevelStart;
+  };
+  static const std::vector<FieldRow>& Table();
 };
 
 }  // namespace game

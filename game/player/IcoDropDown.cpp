@@ -12,7 +12,7 @@ void IcoDropDown::Bind(engine::TypeBuilder<IcoDropDown>& t) {
 
 void IcoDropDown::ClickIco() {
   VariblesGlobal::SelectObject = "";
-  VariblesGlobal::ActionDropDown = 1;
+  VariblesGlobal::ActionDropDown = DropAction::Drop;
   PlaySound(GetWorld(), putDownSound);
 }
 

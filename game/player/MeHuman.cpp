@@ -111,15 +111,15 @@ void MeHuman::Update() {
   }
 
   // A changed name is handled once with the item held until now, which is put down.
-  std::string handled = VariblesGlobal::SelectObject;
+  const HeldItem* row = RowOf(VariblesGlobal::SelectObject);
   if (VariblesGlobal::SelectObjectOld != VariblesGlobal::SelectObject) {
     if (!VariblesGlobal::SelectObjectOld.empty()) PlaySound(GetWorld(), putDownSound);
-    VariblesGlobal::ActionDropDown = 2;
-    handled = VariblesGlobal::SelectObjectOld;
+    VariblesGlobal::ActionDropDown = DropAction::ItemChanged;
+    row = FindHeldItem(VariblesGlobal::SelectObjectOld);
     VariblesGlobal::SelectObjectOld = VariblesGlobal::SelectObject;
   }
 
-  if (const HeldItem* row = FindHeldItem(handled)) {
+  if (row) {
     ItemStep(size_t(row - kHeldItems));
   } else {
     EmptyHand();
@@ -158,14 +158,14 @@ void MeHuman::ItemStep(size_t index) {
 
   if (IsUsedUp(row)) {
     SetActive(IcoDropDown.Get(), false);
-    VariblesGlobal::ActionDropDown = 0;
+    VariblesGlobal::ActionDropDown = DropAction::None;
     PutAway(model);
     VariblesGlobal::SelectObject = "";
     AnimT2 = "";
     return;
   }
 
-  if (VariblesGlobal::ActionDropDown < 1) return;
+  if (VariblesGlobal::ActionDropDown == DropAction::None) return;
 
   // Drop: the item goes back into the world at the drop point.
   SetActive(IcoDropDown.Get(), false);
@@ -173,7 +173,7 @@ void MeHuman::ItemStep(size_t index) {
     SetActive(IcoBullet.Get(), false);
     SetActive(IcoShoot.Get(), false);
   }
-  VariblesGlobal::ActionDropDown = 0;
+  VariblesGlobal::ActionDropDown = DropAction::None;
   PutAway(model);
   if (engine::GameObject* item = WorldObject(index)) {
     item->SetActive(true);
@@ -192,7 +192,7 @@ void MeHuman::PutAway(engine::GameObject* model) {
 void MeHuman::EmptyHand() {
   SetActive(MyHand.Get(), false);
   SetActive(IcoDropDown.Get(), false);
-  VariblesGlobal::ActionDropDown = 0;
+  VariblesGlobal::ActionDropDown = DropAction::None;
   AnimT2 = "";
 }
 
@@ -206,6 +206,14 @@ bool MeHuman::IsUsedUp(const HeldItem& row) const {
       return VariblesGlobal::carBenzin != 0;
   }
   return false;
+}
+
+const HeldItem* MeHuman::RowOf(const std::string& name) {
+  if (name != cachedName) {
+    cachedName = name;
+    cachedRow = FindHeldItem(name);
+  }
+  return cachedRow;
 }
 
 engine::GameObject* MeHuman::WorldObject(size_t row) {

@@ -104,8 +104,12 @@ class MeHuman : public engine::Behaviour {
   bool IsUsedUp(const HeldItem& item) const;
   // The world object of a row: the loose board's own lookup, or the row's slot.
   engine::GameObject* WorldObject(size_t row);
+  // The table row of a held-item name, looked up again only when the name changes.
+  const HeldItem* RowOf(const std::string& name);
 
   engine::Ref<engine::Animator> handAnimator;
+  std::string cachedName;  // the name RowOf was asked for last, and its row
+  const HeldItem* cachedRow = nullptr;
 };
 
 }  // namespace game

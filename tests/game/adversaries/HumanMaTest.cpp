@@ -410,7 +410,7 @@ TEST_F(GrandmaTest, CatchWindUpKickAndRespawn) {
   // The wind-up: 1.0 s from the first attack frame.
   Run(kPerSecond - 2);
   EXPECT_EQ(ma->State, HumanMa::kAttack);
-  EXPECT_EQ(VariblesGlobal::ActionDropDown, 0);
+  EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::None);
   EXPECT_EQ(VariblesGlobal::SelectObject, "Screwdriver");
   EXPECT_LT(Flat(Her(), herAtCatch), 0.01f);  // she stands while she winds up
   float rollBefore = camera.transform.EulerAngles().z;
@@ -418,7 +418,7 @@ TEST_F(GrandmaTest, CatchWindUpKickAndRespawn) {
 
   // The kick.
   ASSERT_EQ(ma->State, HumanMa::kKnockedOut);
-  EXPECT_EQ(VariblesGlobal::ActionDropDown, 1);
+  EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::Drop);
   EXPECT_EQ(VariblesGlobal::SelectObject, "");
   EXPECT_EQ(VariblesGlobal::tCanvasBlood, 1);
   EXPECT_EQ(ma->TimerAttack, HumanMa::kWindUpSeconds);

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/VariblesGlobal.h"
+#include "tests/support/GameState.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -71,37 +72,25 @@ void WriteClassField(const std::string& name, const json& value) {
 }
 
 TEST_F(GameLoadTest, LevelStartClearsTheRunStateAndLeavesEverythingElse) {
-  // Cleared at every level start, with the value they get.
-  const std::vector<std::pair<std::string, json>> cleared = {
-      {"PlayerHide", 0}, {"Death", 0}, {"Ammo", 0}, {"BankaEnergy", 0},
-      {"game2_OpenDoor", 0}, {"game2_PosGrandPA", 0}, {"Wrench", 0}, {"Wrench2", 0},
-      {"Wrench3", 0}, {"Wrench4", 0}, {"game2_Gvozdi", 0}, {"carKoleso", 0},
-      {"carBenzin", 0}, {"EnergySpeed", 0.0f}, {"PauseGame", false}, {"SelectObject", ""},
-      {"SelectObjectOld", ""}};
-  // Survive a level restart, with the value written before it.
-  const std::vector<std::pair<std::string, json>> survivors = {
-      {"BankaEnergyTime", 42.5f}, {"tCanvasBlood", 1}, {"tCanvasUpDown", 1}, {"MaSee", 1},
-      {"PaSee", 1}, {"DogSee", 1}, {"PartPistol", 2}, {"ActionDropDown", 2},
-      {"Camera01", 1}, {"CODEnumber", "12"}, {"CODEnumberGenerateOpen", "OPEN"},
-      {"game2_Final", 1}, {"PositionUP", true}, {"infoboxText", "Hello"}, {"GameMode", 1},
-      {"Level", 2}, {"Sensitivity", 0.7f}, {"SelectLanguage", "German"},
-      {"Achievement1", 1}, {"Achievement2", 1}, {"Achievement3", 1}, {"Achievement4", 1},
-      {"MouseLookControll", false}, {"SpeedKick", 100.0f}};
-  const std::map<std::string, json> dirty = {
-      {"PlayerHide", 1}, {"Death", 3}, {"Ammo", 4}, {"BankaEnergy", 2},
-      {"game2_OpenDoor", 1}, {"game2_PosGrandPA", 1}, {"Wrench", 4}, {"Wrench2", 4},
-      {"Wrench3", 2}, {"Wrench4", 1}, {"game2_Gvozdi", 1}, {"carKoleso", 2},
-      {"carBenzin", 1}, {"EnergySpeed", 2.0f}, {"PauseGame", true}, {"SelectObject", "Axe"},
-      {"SelectObjectOld", "Axe"}};
-  ASSERT_EQ(dirty.size(), cleared.size());
-
+  // Every field but the door code, which each level start draws anew, gets another value; a
+  // restart puts the fields the table marks LevelStart back and keeps the others.
+  auto changed = [](const VariblesGlobal::FieldRow& row) {
+    return std::string(row.name) != "CODEnumberGenerate";
+  };
+  int cleared = 0;
   StartLevel("level1");
-  for (const auto& [name, value] : dirty) WriteClassField(name, value);
-  for (const auto& [name, value] : survivors) WriteClassField(name, value);
+  for (const auto& row : VariblesGlobal::Table()) {
+    if (changed(row)) WriteClassField(row.name, testing_support::OtherValue(row.start));
+  }
 
   StartLevel("level1");  // a restart in the same process
-  for (const auto& [name, value] : cleared) EXPECT_EQ(ReadClassField(name), value) << name;
-  for (const auto& [name, value] : survivors) EXPECT_EQ(ReadClassField(name), value) << name;
+  for (const auto& row : VariblesGlobal::Table()) {
+    if (!changed(row)) continue;
+    json expected = row.clearedAtLevelStart ? row.start : testing_support::OtherValue(row.start);
+    EXPECT_EQ(ReadClassField(row.name), expected) << row.name;
+    cleared += row.clearedAtLevelStart;
+  }
+  EXPECT_EQ(cleared, 17) << "the run state: hiding, deaths, charges, cans, repairs, the car, the hand";
   EXPECT_EQ(VariblesGlobal::CODEnumberGenerate.size(), 4u);
   EXPECT_EQ(Loader().StateSoundDog, 0);
 }

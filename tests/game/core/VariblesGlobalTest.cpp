@@ -1,6 +1,7 @@
 #include "game/core/VariblesGlobal.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "tests/support/GameState.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,39 +27,37 @@ const engine::ClassFieldInfo& Field(const std::string& name) {
   return field ? *field : none;
 }
 
-// Every field of the game state with its value when the program starts, as scripts read it.
-const std::vector<std::pair<std::string, json>>& ProgramStart() {
-  static const std::vector<std::pair<std::string, json>> values = {
-      {"MouseLookControll", true}, {"Sensitivity", 0.4f}, {"SpeedKick", 350.0f},
-      {"GameMode", 1}, {"Level", 0}, {"SelectLanguage", ""}, {"ActionDropDown", 0},
-      {"Ammo", 0}, {"BankaEnergy", 0}, {"EnergySpeed", 0.0f}, {"BankaEnergyTime", 0.0f},
-      {"CODEnumber", ""}, {"CODEnumberGenerate", ""}, {"CODEnumberGenerateOpen", "CLOSE"},
-      {"SelectObject", ""}, {"SelectObjectOld", ""}, {"Wrench", 0}, {"Wrench2", 0},
-      {"Wrench3", 0}, {"Wrench4", 0}, {"Camera01", 0}, {"infoboxText", "Test"},
-      {"tCanvasBlood", 0}, {"tCanvasUpDown", 0}, {"PlayerHide", 0}, {"PaSee", 0},
-      {"MaSee", 0}, {"DogSee", 0}, {"PartPistol", 0}, {"Death", 0}, {"PositionUP", false},
-      {"carKoleso", 0}, {"carBenzin", 0}, {"game2_Gvozdi", 0}, {"PauseGame", false},
-      {"game2_OpenDoor", 0}, {"game2_PosGrandPA", 0}, {"game2_Final", 0},
-      {"game2_meatCoor", json::array({0.0f, 0.0f, 0.0f})}, {"Achievement1", 0},
-      {"Achievement2", 0}, {"Achievement3", 0}, {"Achievement4", 0},
-  };
-  return values;
-}
-
-TEST(VariblesGlobalTest, EveryFieldIsAClassFieldHoldingItsProgramStartValue) {
+TEST(VariblesGlobalTest, EveryFieldOfTheTableIsAClassFieldThatGoesBackToItsProgramStartValue) {
   TestWorld w(FixtureContent("gamestate"));
-  VariblesGlobal::SelectObject = "Axe";
-  VariblesGlobal::Level = 2;
-  VariblesGlobal::game2_meatCoor = {1, 2, 3};
-  VariblesGlobal::ResetToProgramStart();
-
   const engine::TypeInfo* type = engine::Types().Find("VariblesGlobal");
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(type->create, nullptr) << "the game state is never instantiated";
-  EXPECT_EQ(type->classFields.size(), ProgramStart().size());
-  for (const auto& [name, value] : ProgramStart()) {
-    EXPECT_EQ(Field(name).write(), value) << name;
+  EXPECT_EQ(type->classFields.size(), VariblesGlobal::Table().size());
+
+  std::string err;
+  for (const auto& row : VariblesGlobal::Table()) {
+    ASSERT_TRUE(Field(row.name).read(testing_support::OtherValue(row.start), err)) << row.name << ": " << err;
   }
+  for (const auto& row : VariblesGlobal::Table()) {
+    EXPECT_EQ(Field(row.name).write(), testing_support::OtherValue(row.start)) << row.name;
+  }
+  VariblesGlobal::ResetToProgramStart();
+  for (const auto& row : VariblesGlobal::Table()) EXPECT_EQ(Field(row.name).write(), row.start) << row.name;
+}
+
+TEST(VariblesGlobalTest, TheDropActionIsReadByNameOrNumberAndWrittenAsItsNumber) {
+  TestWorld w(FixtureContent("gamestate"));
+  std::string err;
+  ASSERT_TRUE(Field("ActionDropDown").read("ItemChanged", err)) << err;
+  EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::ItemChanged);
+  EXPECT_EQ(Field("ActionDropDown").write(), 2);
+  ASSERT_TRUE(Field("ActionDropDown").read(1, err)) << err;
+  EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::Drop);
+  EXPECT_FALSE(Field("ActionDropDown").read(7, err)) << "no such action";
+  EXPECT_NE(err.find("None (0), Drop (1), ItemChanged (2)"), std::string::npos) << err;
+  EXPECT_FALSE(Field("ActionDropDown").read("Throw", err));
+  EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::Drop) << "a refused value changes nothing";
+  VariblesGlobal::ResetToProgramStart();
 }
 
 TEST(VariblesGlobalTest, ClassFieldsWriteTheFieldsGameCodeReads) {

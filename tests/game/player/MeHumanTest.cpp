@@ -64,7 +64,7 @@ TEST_F(MeHumanTest, EveryRowShowsItsModelAndPoseAndDropsAtItsOffset) {
       EXPECT_EQ(HandAnimator().GetBool(pose), std::string(pose) == row.pose) << pose;
     }
     EXPECT_FALSE(Obj(row.worldObject)->ActiveSelf());
-    EXPECT_EQ(VariblesGlobal::ActionDropDown, 0);
+    EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::None);
 
     // The drop icon: the item comes back at the drop point plus its offset, in world axes.
     Obj("IcoDropDown")->GetComponent<engine::Button>()->Click();
@@ -75,7 +75,7 @@ TEST_F(MeHumanTest, EveryRowShowsItsModelAndPoseAndDropsAtItsOffset) {
     EXPECT_TRUE(ActiveModels().empty());
     EXPECT_FALSE(Obj("IcoDropDown")->ActiveSelf());
     EXPECT_EQ(Hand().AnimT2, "");
-    EXPECT_EQ(VariblesGlobal::ActionDropDown, 0);
+    EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::None);
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(MeHumanTest, ItemsUsedUpByFixturesLeaveTheHandWithoutComingBack) {
     EXPECT_EQ(Obj(c.object)->transform.Position(), hiddenAt);
     EXPECT_FALSE(Obj("FPSHand2")->ActiveSelf());
     EXPECT_TRUE(ActiveModels().empty());
-    EXPECT_EQ(VariblesGlobal::ActionDropDown, 0);
+    EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::None);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(MeHumanTest, TheMeatStaysHiddenAtItsHomeWhileHeldAndDropsAtTheDropPoint) 
     EXPECT_EQ(meat->transform.Position(), VariblesGlobal::game2_meatCoor);
   }
   VariblesGlobal::SelectObject = "";
-  VariblesGlobal::ActionDropDown = 1;
+  VariblesGlobal::ActionDropDown = DropAction::Drop;
   Frames(1);
   EXPECT_TRUE(meat->ActiveSelf());
   EXPECT_EQ(meat->transform.Position(), DropPoint());
@@ -201,9 +201,9 @@ TEST_F(MeHumanTest, TheCodeNoteShowsThisRunsCodeAndTheGunShowsItsCharges) {
 }
 
 TEST_F(MeHumanTest, AnEmptyHandIgnoresADropRequestAndUnknownNamesEmptyTheHand) {
-  VariblesGlobal::ActionDropDown = 1;
+  VariblesGlobal::ActionDropDown = DropAction::Drop;
   Frames(1);
-  EXPECT_EQ(VariblesGlobal::ActionDropDown, 0);
+  EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::None);
   EXPECT_FALSE(Obj("IcoDropDown")->ActiveSelf());
   VariblesGlobal::SelectObject = "Banana";
   Frames(2);
