@@ -308,7 +308,7 @@ void DogGrandpa::Bite() {
 }
 
 void DogGrandpa::Kick() {
-  VariblesGlobal::ActionDropDown = 1;  // he drops what he held
+  VariblesGlobal::ActionDropDown = DropAction::Drop;  // he drops what he held
   VariblesGlobal::SelectObject = "";
   KnockCameraAway(CameraGrandMA.Get(), kCameraRoll, kKickForce);
   TimerAttack = kWindUpSeconds;  // ready for the next bite

@@ -362,7 +362,7 @@ TEST_F(DogTest, ABiteWhileTheShedIsLockedRestartsTheLevel) {
   Run(1);
   EXPECT_EQ(dog->State, DogGrandpa::kKnockedOut);
   EXPECT_EQ(VariblesGlobal::SelectObject, "");
-  EXPECT_EQ(VariblesGlobal::ActionDropDown, 1);
+  EXPECT_EQ(VariblesGlobal::ActionDropDown, DropAction::Drop);
   EXPECT_FALSE(CatchCamera().GetComponent<engine::Rigidbody>()->isKinematic);
   EXPECT_EQ(Instantiated("sound/deadman"), 1);
   EXPECT_EQ(Instantiated("soundHuman/SoundGrannyLaught2"), 0);  // no laugh
