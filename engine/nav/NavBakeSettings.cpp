@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include "engine/content/FieldCodec.h"
+
 #include <cmath>
 
 namespace engine {
@@ -54,6 +56,19 @@ NavBakeSettings ReadNavBakeSettings(const nlohmann::json& sceneSettings, const s
     const std::string& key = it.key();
     if (key.rfind("//", 0) == 0) continue;  // a comment
     std::string where = "navmesh." + key;
+    if (key == "bounds") {
+      std::string err;
+      float f[4];
+      size_t n = 0;
+      if (!ReadFloats(*it, f, 4, 4, n, err) || !(f[0] < f[2] && f[1] < f[3])) {
+        errors.push_back({file, "", where, "expected [minX, minZ, maxX, maxZ] with each minimum below its maximum"});
+        continue;
+      }
+      settings.bounded = true;
+      settings.boundsMin = Vec2(f[0], f[1]);
+      settings.boundsMax = Vec2(f[2], f[3]);
+      continue;
+    }
     if (key == "partition") {
       bool known = false;
       if (it->is_string()) {

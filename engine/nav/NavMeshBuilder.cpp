@@ -66,6 +66,7 @@ struct BakeJob {
   int tilesX = 0, tilesY = 0;
   std::vector<unsigned char> areas;  // per triangle: walkable or not, from its slope
   std::vector<float> triBounds;      // per triangle: min x, min z, max x, max z
+  std::vector<std::vector<int>> tileTriangles;  // per tile (row by row): the triangles that may reach it
 };
 
 
@@ -113,7 +114,7 @@ void BuildTile(const BakeJob& job, TileResult& out) {
   std::vector<int> tris;
   std::vector<unsigned char> areas;
   const NavGeometry& g = *job.geometry;
-  for (int t = 0; t < g.TriangleCount(); ++t) {
+  for (int t : job.tileTriangles[size_t(out.y) * size_t(job.tilesX) + size_t(out.x)]) {
     const float* b = &job.triBounds[size_t(t) * 4];
     if (b[0] > cfg.bmax[0] || b[2] < cfg.bmin[0] || b[1] > cfg.bmax[2] || b[3] < cfg.bmin[2]) continue;
     tris.insert(tris.end(), g.triangles.begin() + t * 3, g.triangles.begin() + t * 3 + 3);
@@ -232,6 +233,16 @@ bool PrepareJob(const NavGeometry& geometry, const NavBakeSettings& st, BakeJob&
   job.settings = &st;
   const int vertexCount = int(geometry.vertices.size() / 3);
   rcCalcBounds(geometry.vertices.data(), vertexCount, job.bmin, job.bmax);
+  if (st.bounded) {
+    job.bmin[0] = std::max(job.bmin[0], st.boundsMin.x);
+    job.bmin[2] = std::max(job.bmin[2], st.boundsMin.y);
+    job.bmax[0] = std::min(job.bmax[0], st.boundsMax.x);
+    job.bmax[2] = std::min(job.bmax[2], st.boundsMax.y);
+    if (job.bmin[0] >= job.bmax[0] || job.bmin[2] >= job.bmax[2]) {
+      Log::Warning("navmesh: nothing of the scene lies within its bake bounds");
+      return false;
+    }
+  }
 
   rcConfig& c = job.base;
   std::memset(&c, 0, sizeof(c));
@@ -270,6 +281,15 @@ bool PrepareJob(const NavGeometry& geometry, const NavBakeSettings& st, BakeJob&
   rcMarkWalkableTriangles(&ctx, st.agentSlope, geometry.vertices.data(), vertexCount,
                           geometry.triangles.data(), triangleCount, job.areas.data());
   job.triBounds.resize(size_t(triangleCount) * 4);
+  // Each triangle goes to the tiles its bounds reach (borders included): a tile then looks
+  // only at its own few instead of the whole scene's.
+  job.tileTriangles.assign(size_t(job.tilesX) * size_t(job.tilesY), {});
+  const float tileWorld = float(c.tileSize) * c.cs;
+  const float border = float(c.borderSize) * c.cs;
+  auto tileRange = [&](float lo, float hi, float origin, int count, int& first, int& last) {
+    first = std::max(0, int(std::floor((lo - border - origin) / tileWorld)));
+    last = std::min(count - 1, int(std::floor((hi + border - origin) / tileWorld)));
+  };
   for (int t = 0; t < triangleCount; ++t) {
     float* b = &job.triBounds[size_t(t) * 4];
     b[0] = b[1] = INFINITY;
@@ -280,6 +300,12 @@ bool PrepareJob(const NavGeometry& geometry, const NavBakeSettings& st, BakeJob&
       b[1] = std::min(b[1], v[2]);
       b[2] = std::max(b[2], v[0]);
       b[3] = std::max(b[3], v[2]);
+    }
+    int x0, x1, z0, z1;
+    tileRange(b[0], b[2], job.bmin[0], job.tilesX, x0, x1);
+    tileRange(b[1], b[3], job.bmin[2], job.tilesY, z0, z1);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) job.tileTriangles[size_t(z) * size_t(job.tilesX) + size_t(x)].push_back(t);
     }
   }
   return true;

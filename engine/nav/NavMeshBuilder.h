@@ -31,6 +31,10 @@ struct NavBakeSettings {
   float tileSize = 8.0f;         // navmesh tiles are squares of this side, metres; baked in parallel
   // "watershed" (best polygons), "monotone" (fastest), "layers" (tiles of stacked floors).
   std::string partition = "watershed";
+  // Only ground within this rectangle is baked ("bounds": [minX, minZ, maxX, maxZ], metres):
+  // the walkable part of a big outdoor scene, not the hills round it. Without it, everything.
+  bool bounded = false;
+  Vec2 boundsMin{0}, boundsMax{0};
 };
 
 // Reads the "navmesh" object of a scene's settings. Unknown keys and unusable values are

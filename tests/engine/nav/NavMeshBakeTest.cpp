@@ -193,6 +193,9 @@ TEST(NavMeshBake, SettingsReadTheirValuesAndNameEachProblem) {
       {R"({"navmesh": {"agentRadius": 50}})", 1, 0.3f, "watershed"},
       {R"({"navmesh": [1, 2]})", 1, 0.3f, "watershed"},
       {R"({"navmesh": {"tileSize": 8, "agentSlop": 30, "partition": 3}})", 2, 0.3f, "watershed"},
+      {R"({"navmesh": {"bounds": [-5, -5, 5, 5]}})", 0, 0.3f, "watershed"},
+      {R"({"navmesh": {"bounds": [5, -5, -5, 5]}})", 1, 0.3f, "watershed"},
+      {R"({"navmesh": {"bounds": [0, 0, 1]}})", 1, 0.3f, "watershed"},
   };
   for (const Case& c : cases) {
     ContentErrors errors;
@@ -223,6 +226,27 @@ TEST(NavMeshBake, EveryPartitionAndSmallTilesKeepTheStairsWalkable) {
     EXPECT_TRUE(NavMesh::CalculatePath(w.World(), PositionOf(w.World(), "Walker"), PositionOf(w.World(), "Upstairs"), path))
         << partition;
   }
+}
+
+TEST(NavMeshBake, BoundsLeaveOutTheGroundBeyondThem) {
+  TestWorld w(FixtureContent("nav"));
+  ASSERT_TRUE(w->LoadSceneNow("house"));
+  auto* nav = w->GetSystem<NavMeshSystem>();
+  int wholeTiles = nav->LastBake().tiles;
+  ContentErrors errors;
+  // Only the western part, where the walker stands, x -12..-2.
+  nlohmann::json settings = {{"navmesh", {{"bounds", {-12, -8, -2, 8}}}}};
+  nav->Bake(w.World(), ReadNavBakeSettings(settings, "scenes/house.json", errors));
+  ASSERT_TRUE(errors.empty());
+  ASSERT_TRUE(nav->HasNavMesh());
+  EXPECT_LT(nav->LastBake().tiles, wholeTiles);
+  NavMeshHit inside, outside;
+  EXPECT_TRUE(NavMesh::SamplePosition(w.World(), Vec3(-8, 0.5f, 4), 1.0f, inside));
+  EXPECT_FALSE(NavMesh::SamplePosition(w.World(), Vec3(6, 0.5f, 0), 1.0f, outside));
+  // Bounds that meet no geometry leave no navmesh at all.
+  nlohmann::json away = {{"navmesh", {{"bounds", {500, 500, 510, 510}}}}};
+  nav->Bake(w.World(), ReadNavBakeSettings(away, "scenes/house.json", errors));
+  EXPECT_FALSE(nav->HasNavMesh());
 }
 
 TEST(NavMeshBake, DebugDrawingShowsTheNavmeshAndAgentPaths) {
