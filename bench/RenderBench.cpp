@@ -29,6 +29,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -263,9 +264,9 @@ void BM_DrawHouseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawHouseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// The game's own chapter-1 level through the player's eyes: at the spawn point turning round,
-// then in the living room. Reported beside the test scene so the real level can be compared.
-void BM_DrawLevel1Frame(benchmark::State& state) {
+// A level of the game through the player's eyes: at each spot in turn, turning round.
+// Reported beside the test scene so the real levels can be compared.
+void DrawLevelFrames(benchmark::State& state, const char* scene, std::vector<Vec3> spots, float warmUpSeconds) {
   static Bench bench;  // the window and renderer; its test scene is replaced below
   if (!bench.renderer) {
     state.SkipWithError(("no display for drawing: " + bench.problem).c_str());
@@ -275,20 +276,21 @@ void BM_DrawLevel1Frame(benchmark::State& state) {
   auto world = std::make_unique<World>();
   world->SetContent(std::make_shared<Content>(PANSELHILL_SOURCE_DIR "/content"));
   InstallEngineSystems(*world);
-  if (!world->LoadSceneNow("level1")) {
-    state.SkipWithError("level1 did not load");
+  if (!world->LoadSceneNow(scene)) {
+    state.SkipWithError((std::string(scene) + " did not load").c_str());
     return;
   }
   int width = 0, height = 0;
   bench.window.DrawableSize(width, height);
   world->screen = {width, height};
   world->RunPendingStarts();
+  for (float t = 0; t < warmUpSeconds; t += 0.02f) world->Step(0.02f);  // an opening sequence, say
   GameObject* player = world->Find("FPSController");
-  const Vec3 spots[] = {player->transform.Position(), Vec3(-96.0f, 0.9f, -83.0f)};
+  if (spots.empty()) spots.push_back(player->transform.Position());
   int frame = 0;
   FrameMeter meter;
   for (auto _ : state) {
-    int spot = (frame / 300) % 2;
+    size_t spot = size_t(frame / 300) % spots.size();
     player->transform.SetPosition(spots[spot]);
     player->transform.SetEulerAngles(Vec3(0, float(frame % 300) * 1.2f, 0));
     ForEachBehaviour(*player, [](Behaviour& b) { b.OnPlacementOverridden(); });
@@ -297,6 +299,20 @@ void BM_DrawLevel1Frame(benchmark::State& state) {
   }
   meter.Report(state);
 }
+
+// Chapter 1: at the spawn point turning round, then in the living room.
+void BM_DrawLevel1Frame(benchmark::State& state) {
+  DrawLevelFrames(state, "level1", {Vec3(-100, 5.1f, -82.5f), Vec3(-96.0f, 0.9f, -83.0f)}, 0);
+}
 BENCHMARK(BM_DrawLevel1Frame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+// Chapter 2 outdoors, after its opening flight: behind the house, at the camp fire, in the yard
+// in front of the porch, on the jetty, at the gate.
+void BM_DrawLevel2Frame(benchmark::State& state) {
+  DrawLevelFrames(state, "level2",
+                  {Vec3(-4, 0.9f, -26), Vec3(-33, 0.9f, 9), Vec3(0, 0.9f, -2), Vec3(-19, 1.1f, 42), Vec3(46, 0.9f, 20)},
+                  17.5f);
+}
+BENCHMARK(BM_DrawLevel2Frame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 }  // namespace
