@@ -47,11 +47,14 @@ const char* HelpText() {
          "  -h, --help           this text\n"
          "\n"
          "Keys: W A S D or the arrow keys walk, drag with the mouse to look, click to use,\n"
-         "Space jumps, F11 switches full screen, Esc frees the mouse pointer (a click takes\n"
-         "it again), F3 shows the debug lines (the navigation mesh and the paths walked).\n"
+         "Space jumps, F11 switches full screen, Esc pauses (and frees the mouse pointer; a\n"
+         "click takes it again), F2 shows the frame rate, F3 the debug lines (the navigation\n"
+         "mesh and the paths walked). In the menus: arrows or Tab move, Enter presses, Esc\n"
+         "goes back.\n"
          "\n"
-         "Language: the locale's (LC_ALL, LC_MESSAGES or LANG) when it is English, Russian,\n"
-         "German, Turkish, Spanish or Japanese, else English; e.g. LANG=de_DE.UTF-8 panselhill\n";
+         "Language: the one chosen in the settings or on the language screen; else the\n"
+         "locale's (LC_ALL, LC_MESSAGES or LANG) when it is English, Russian, German,\n"
+         "Turkish, Spanish or Japanese, else English; e.g. LANG=de_DE.UTF-8 panselhill\n";
 }
 
 std::optional<int> ReadArguments(int argc, char** argv, Options& out) {

@@ -19,6 +19,7 @@
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/Gui.h"
 
 #include <SDL2/SDL.h>
 
@@ -69,7 +70,8 @@ engine::InputViewport Viewport(const engine::Window& window) {
   return v;
 }
 
-// Window keys first (F11 fullscreen, F3 debug lines), then the game's input.
+// Window keys first (F11 fullscreen, F3 debug lines, F2 the frame-rate read-out), then the
+// game's input.
 bool PumpEvents(Session& s) {
   SDL_Event e;
   bool keepGoing = true;
@@ -86,9 +88,12 @@ bool PumpEvents(Session& s) {
       case SDL_KEYDOWN:
         if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
           s.window.SetFullscreen(!s.window.Fullscreen());
+          engine::DisplaySettings::SetFullscreen(s.window.Fullscreen());
           view = Viewport(s.window);
         } else if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) {
           engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
+        } else if (!e.key.repeat && e.key.keysym.sym == SDLK_F2) {
+          engine::Gui::SetDebugReadoutsShown(!engine::Gui::DebugReadoutsShown());
         }
         break;
       default: break;
@@ -149,8 +154,24 @@ void SaveSettings(Session& s) {
   if (!s.dataFolder) return;
   // Only a full screen that took effect: one asked for in vain would crop the next start.
   s.settings.fullscreen = s.window.FullscreenInEffect();
+  s.settings.masterVolume = engine::MasterVolume();
+  s.settings.language = engine::AppServices::LanguageOverride().value_or(s.settings.language);
   s.window.RestoredSize(s.settings.width, s.settings.height);
   if (std::string e = s.settings.Save(*s.dataFolder); !e.empty()) engine::Log::Warning("desktop settings: " + e);
+}
+
+// The settings panel's wishes: full screen at once; the volume and the language are written
+// to the settings file as soon as they change, so a crash does not lose them.
+void FollowGameSettings(Session& s) {
+  if (engine::DisplaySettings::Fullscreen() != s.window.Fullscreen()) {
+    s.window.SetFullscreen(engine::DisplaySettings::Fullscreen());
+    engine::DisplaySettings::SetFullscreen(s.window.Fullscreen());
+  }
+  const std::optional<std::string>& language = engine::AppServices::LanguageOverride();
+  bool volumeChanged = std::fabs(engine::MasterVolume() - s.settings.masterVolume) > 1e-4f;
+  bool languageChanged = language && *language != s.settings.language &&
+                         engine::DesktopSettings::IsLanguageName(*language);
+  if (volumeChanged || languageChanged) SaveSettings(s);
 }
 
 int RunDesktop(app::Application& application, const app::Options& options) {
@@ -175,6 +196,9 @@ int RunDesktop(app::Application& application, const app::Options& options) {
   }
   engine::DisplaySettings::Reset();
   engine::DisplaySettings::SetVSync(s.settings.vsync);
+  engine::DisplaySettings::SetFullscreen(s.window.Fullscreen());
+  // The language chosen in the settings stands for the system's.
+  if (!s.settings.language.empty()) engine::AppServices::SetLanguageOverride(s.settings.language);
   engine::InitSdlGamepads();
   engine::SetMasterVolume(s.settings.masterVolume);
   s.audio = engine::StartSdlAudio();
@@ -209,6 +233,7 @@ int RunDesktop(app::Application& application, const app::Options& options) {
     world.Step(dt);
     // Scripted and screenshot runs leave the developer's pointer alone.
     if (!fixedStep) ApplyCursorLock(s);
+    FollowGameSettings(s);
     ++frames;
     if (engine::DisplaySettings::VSync() != vsync) {
       vsync = engine::DisplaySettings::VSync();

@@ -16,6 +16,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/terrain/TerrainSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiScriptCommands.h"
 
 namespace engine {
@@ -25,8 +26,10 @@ void InstallEngineSystems(World& world) {
   world.AddSystem(std::make_unique<InputSystem>());
   // Physics runs in the fixed steps: one Bullet step each, then trigger and collision events.
   world.AddSystem(std::make_unique<PhysicsWorld>());
-  // The interface gets each press first, then the 3D pointer gets it too.
+  // The interface gets each press first (then its menus the keys), then the 3D pointer gets the
+  // press too.
   world.AddSystem(std::make_unique<EventSystem>());
+  world.AddSystem(std::make_unique<UiNavigation>());
   world.AddSystem(std::make_unique<PointerSystem>());
   // A loaded scene is laid on its terrain before the navmesh is baked from it.
   world.AddSystem(std::make_unique<TerrainSystem>());

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/MenuScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -42,6 +43,7 @@ void RegisterEngineTypes() {
   r.Add<Toggle>("Toggle");
   r.Add<Slider>("Slider");
   r.Add<Joystick>("Joystick");
+  r.Add<MenuScope>("MenuScope");
   // Sound and animation
   r.Add<AudioSource>("AudioSource");
   r.Add<AudioListener>("AudioListener");

@@ -3,6 +3,8 @@
 #include "engine/content/TypeRegistry.h"
 #include "game/adversaries/DogGrandpa.h"
 #include "game/adversaries/HumanMa.h"
+#include "game/adversaries/chapter1granny1.h"
+#include "game/adversaries/chapter1granny1granny.h"
 #include "game/core/ChangeLanguage.h"
 #include "game/core/GameLoad.h"
 #include "game/core/LanguageLabel.h"
@@ -83,6 +85,22 @@
 #include "game/player/pickups/wheel1.h"
 #include "game/player/pickups/wheel2.h"
 #include "game/player/pickups/wrench01.h"
+#include "game/menus/ChInfoDog.h"
+#include "game/menus/ChInfoMa.h"
+#include "game/menus/ChInfoMain.h"
+#include "game/menus/ChInfoPa.h"
+#include "game/menus/FPS.h"
+#include "game/menus/GameModes.h"
+#include "game/menus/IcoSetup.h"
+#include "game/menus/LocalizedLabel.h"
+#include "game/menus/PanelDeath.h"
+#include "game/menus/PanelLoad2.h"
+#include "game/menus/PanelSafeZone.h"
+#include "game/menus/PanelSetup.h"
+#include "game/menus/PanelAchievements.h"
+#include "game/menus/PauseMenu.h"
+#include "game/menus/PromoStart.h"
+#include "game/menus/StartUiMain.h"
 
 namespace game {
 
@@ -181,6 +199,27 @@ void RegisterGameTypes() {
   r.Add<Ads_Manager>("Ads_Manager");
   r.Add<Loader>("Loader");
   r.Add<SendManager>("SendManager");
+  // The game-over cutscene
+  r.Add<chapter1granny1>("chapter1granny1");
+  r.Add<chapter1granny1granny>("chapter1granny1granny");
+  // Main menu, character info, game modes
+  r.Add<StartUiMain>("StartUiMain");
+  r.Add<PanelAchievements>("PanelAchievements");
+  r.Add<PromoStart>("PromoStart");
+  r.Add<ChInfoMain>("ChInfoMain");
+  r.Add<ChInfoMa>("ChInfoMa");
+  r.Add<ChInfoPa>("ChInfoPa");
+  r.Add<ChInfoDog>("ChInfoDog");
+  r.Add<GameModes>("GameModes");
+  // In-game panels and the menus' labels
+  r.Add<LocalizedLabel>("LocalizedLabel");
+  r.Add<PanelDeath>("PanelDeath");
+  r.Add<PanelSafeZone>("PanelSafeZone");
+  r.Add<PanelSetup>("PanelSetup");
+  r.Add<IcoSetup>("IcoSetup");
+  r.Add<PanelLoad2>("PanelLoad2");
+  r.Add<PauseMenu>("PauseMenu");
+  r.Add<FPS>("FPS");
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ State& S() {
 }
 
 constexpr const char* kKeyNames[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape",
-                                     "F11", "LeftShift", "LeftControl", "C", "E", "Q", "Enter"};
+                                     "F11", "LeftShift", "LeftControl", "C", "E", "Q", "Enter", "Tab"};
 static_assert(std::size(kKeyNames) == size_t(Key::Count), "a name for every key");
 
 }  // namespace
@@ -57,6 +57,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && S().mouseDown
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
 bool Input::GetKey(Key key) { return S().keys[size_t(key)] || S().keysDown[size_t(key)]; }
 bool Input::GetKeyDown(Key key) { return S().keysDown[size_t(key)]; }
+void Input::UseKeyDown(Key key) { S().keysDown[size_t(key)] = false; }
 bool Input::GetKeyUp(Key key) { return S().keysUp[size_t(key)]; }
 const std::vector<PointerEvent>& Input::FrameEvents() { return S().frame; }
 

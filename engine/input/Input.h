@@ -20,7 +20,7 @@ struct Touch {
 };
 
 enum class Key {
-  W, A, S, D, Up, Down, Left, Right, Space, Escape, F11, LeftShift, LeftControl, C, E, Q, Enter,
+  W, A, S, D, Up, Down, Left, Right, Space, Escape, F11, LeftShift, LeftControl, C, E, Q, Enter, Tab,
   Count
 };
 
@@ -53,6 +53,9 @@ class Input {
   static bool GetKey(Key key);                 // held, or pressed since the last frame
   static bool GetKeyDown(Key key);             // pressed since the last frame
   static bool GetKeyUp(Key key);               // released since the last frame
+  // Takes this frame's press of `key` for the caller: later readers of this frame no longer see
+  // GetKeyDown (the menus use Esc to go back, so the level's pause does not also see it).
+  static void UseKeyDown(Key key);
   // The pointer events of this frame, for the UI event system and the 3D pointer.
   static const std::vector<PointerEvent>& FrameEvents();
   // A press of this frame that a modal interface (an advertisement over the game) keeps for

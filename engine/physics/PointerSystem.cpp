@@ -17,7 +17,13 @@ bool PointerSystem::PressTarget(const Camera& camera, const Vec2& screenPoint, R
   return Physics::Raycast(ray, hit, camera.farClip, PressMask(camera));
 }
 
-void PointerSystem::ProcessInput(World&) {
+void PointerSystem::ProcessInput(World& world) {
+  // A stopped game clock (the pause) takes no presses on the world: a click on the pause
+  // panel must not also open the door behind it. A press made before is forgotten.
+  if (world.time.timeScale <= 0.0f) {
+    pressed.clear();
+    return;
+  }
   std::vector<PointerEvent> events = Input::FrameEvents();
   for (const PointerEvent& e : events) {
     if (e.type == PointerEvent::Type::Down) {

@@ -1,7 +1,8 @@
 #pragma once
 // Presses on 3D objects: each pointer press this frame is cast as a ray from the drawing
 // camera; the object owning the first collider hit gets OnMouseDown, and the release of that
-// pointer goes to the same object (OnMouseUp) wherever the pointer is by then.
+// pointer goes to the same object (OnMouseUp) wherever the pointer is by then. While the time
+// scale is 0 (the game is paused) the world takes no presses or releases at all.
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/math/Math.h"

@@ -132,6 +132,8 @@ std::string AppServices::SystemLanguage() {
   return LanguageFromLocale(EnvOrEmpty("LC_ALL"), EnvOrEmpty("LC_MESSAGES"), EnvOrEmpty("LANG"));
 }
 
+const std::optional<std::string>& AppServices::LanguageOverride() { return S().languageOverride; }
+
 void AppServices::SetLanguageOverride(std::optional<std::string> language) {
   S().languageOverride = std::move(language);
 }

@@ -21,6 +21,8 @@ class AppServices {
   // languages and the "C"/"POSIX" locales give "English". The override, when set, wins.
   static std::string SystemLanguage();
   static void SetLanguageOverride(std::optional<std::string> language);
+  // The override (the desktop settings' language, a test's device language), if any.
+  static const std::optional<std::string>& LanguageOverride();
 
   // The same rule on given values instead of the environment.
   static std::string LanguageFromLocale(std::string_view lcAll, std::string_view lcMessages,

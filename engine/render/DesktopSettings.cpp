@@ -39,12 +39,23 @@ DesktopSettings DesktopSettings::Load(const std::filesystem::path& dataFolder) {
     double v = j["masterVolume"].get<double>();
     if (std::isfinite(v)) s.masterVolume = float(std::clamp(v, 0.0, 1.0));
   }
+  if (j.contains("language") && j["language"].is_string() && IsLanguageName(j["language"].get<std::string>())) {
+    s.language = j["language"].get<std::string>();
+  }
   return s;
+}
+
+bool DesktopSettings::IsLanguageName(const std::string& name) {
+  if (name.size() > 32) return false;
+  for (char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
 }
 
 std::string DesktopSettings::Save(const std::filesystem::path& dataFolder) const {
   nlohmann::json j = {{"width", width},           {"height", height}, {"fullscreen", fullscreen},
-                      {"vsync", vsync},           {"masterVolume", masterVolume}};
+                      {"vsync", vsync},           {"masterVolume", masterVolume}, {"language", language}};
   if (std::string e = CreateFolder(dataFolder); !e.empty()) return e;
   return WriteFileAtomically(dataFolder / kFileName, j.dump(2) + "\n");
 }

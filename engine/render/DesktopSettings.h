@@ -2,7 +2,8 @@
 // The desktop's own settings, "<data folder>/desktop.json", kept apart from the game's
 // preference store so neither can lose the other's values:
 //
-//   {"width": 1280, "height": 720, "fullscreen": false, "vsync": true, "masterVolume": 1.0}
+//   {"width": 1280, "height": 720, "fullscreen": false, "vsync": true, "masterVolume": 1.0,
+//    "language": "Russian"}
 //
 // Missing or bad values fall back to the defaults (a bad file is logged, not fatal); the file
 // is written atomically.
@@ -19,9 +20,14 @@ struct DesktopSettings {
   bool fullscreen = false;
   bool vsync = true;
   float masterVolume = 1.0f;  // 0..1, applied by the audio device
+  // The language the player chose in the settings, as the game names it ("Russian"); it stands
+  // for the system's language. Empty: the system's own. Only letters, at most 32 of them.
+  std::string language;
 
   // The settings from `dataFolder`, or the defaults when the file is missing or unreadable.
   static DesktopSettings Load(const std::filesystem::path& dataFolder);
+  // Whether `name` may stand as the language (empty or up to 32 letters).
+  static bool IsLanguageName(const std::string& name);
   // Writes them; an empty string on success, otherwise the reason.
   std::string Save(const std::filesystem::path& dataFolder) const;
 };

@@ -24,6 +24,7 @@ class Button : public Selectable {
   // Clicks it as a completed press would (only while interactable). True when it clicked.
   bool Click();
 
+  void Submit() override { Click(); }
   void OnUiPointerUp(const PointerEventData& e, bool overThis) override;
 };
 

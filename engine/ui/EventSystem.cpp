@@ -42,7 +42,7 @@ void EventSystem::EnsureLayout() {
   if (!world) world = World::Current();
   if (!world) return;
   if (stale || layoutFrame != world->time.frameCount()) {
-    layout.Refresh(*world);
+    layout.Refresh(*world, focusShown ? selected.Get() : nullptr);
     stale = false;
     layoutFrame = world->time.frameCount();
   }
@@ -128,6 +128,7 @@ void EventSystem::Down(int id, const Vec2& p) {
   GameObject* handler = HandlerFor(hit);
   Selectable* selectable = SelectableFor(hit);
   selected = selectable && selectable->IsInteractable() ? &selectable->GetGameObject() : nullptr;
+  focusShown = false;  // the pointer is in use: no frame until the keys move the selection again
   state.down = true;
   state.pressPosition = p;
   state.pressed = handler;

@@ -32,7 +32,17 @@ class EventSystem : public System {
   bool IsPointerOverUI(int pointerId = 0);
   // The control last pressed (a button, toggle or slider), or null.
   GameObject* SelectedObject() const { return selected.Get(); }
-  void SetSelectedObject(GameObject* object) { selected = object; }
+  void SetSelectedObject(GameObject* object) {
+    selected = object;
+    stale = true;
+  }
+  // Whether the selection is marked on screen (a frame round it): from a key or pad button
+  // that moves it until the next press of a pointer.
+  bool FocusShown() const { return focusShown; }
+  void SetFocusShown(bool shown) {
+    focusShown = shown;
+    stale = true;
+  }
 
   // The topmost raycast target at a screen point, and the object that would handle a press
   // there (see above); both null over no interface element. They lay out first, so changes
@@ -66,6 +76,7 @@ class EventSystem : public System {
   long long layoutFrame = -1;
   std::vector<PointerState> pointers;
   Ref<GameObject> selected;
+  bool focusShown = false;
 };
 
 // Shorthands for game code: the current world's event system.

@@ -9,6 +9,10 @@ std::vector<GuiLabel>& LabelList() {
   static std::vector<GuiLabel> labels;
   return labels;
 }
+bool& ReadoutsShown() {
+  static bool shown = false;
+  return shown;
+}
 }  // namespace
 
 void Gui::Label(const World& world, float x, float y, float width, float height, std::string text, float fontSize,
@@ -26,5 +30,9 @@ void Gui::Label(const World& world, float x, float y, float width, float height,
 const std::vector<GuiLabel>& Gui::Labels() { return LabelList(); }
 
 void Gui::BeginFrame() { LabelList().clear(); }
+
+bool Gui::DebugReadoutsShown() { return ReadoutsShown(); }
+
+void Gui::SetDebugReadoutsShown(bool shown) { ReadoutsShown() = shown; }
 
 }  // namespace engine

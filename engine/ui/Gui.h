@@ -29,6 +29,11 @@ class Gui {
   static const std::vector<GuiLabel>& Labels();
   // The event system starts every frame with no labels.
   static void BeginFrame();
+
+  // Whether debug read-outs (the frame rate) are to draw; a debug key of the desktop switches
+  // it. Off by default.
+  static bool DebugReadoutsShown();
+  static void SetDebugReadoutsShown(bool shown);
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ class Selectable : public Component, public UiPointerHandler {
   // A pointer pressed on it is still down.
   bool IsHeld() const { return heldBy >= 0; }
 
+  // The keyboard's or pad's press on the selected control (Enter, A): a button clicks, a
+  // toggle flips. Nothing while not interactable.
+  virtual void Submit() {}
+
   void OnUiPointerDown(const PointerEventData& e) override;
   void OnUiPointerUp(const PointerEventData& e, bool overThis) override;
   void OnDisable() override { heldBy = -1; }

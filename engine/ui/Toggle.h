@@ -31,6 +31,9 @@ class Toggle : public Selectable {
   // The check mark: `graphic`, else the descendant named "Checkmark", else null.
   GameObject* CheckMark() const;
 
+  void Submit() override {
+    if (IsInteractable()) SetIsOn(!isOn);
+  }
   void OnUiPointerUp(const PointerEventData& e, bool overThis) override;
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/MenuScope.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -32,6 +33,7 @@ struct Parts {
   Toggle* toggle = nullptr;
   Slider* slider = nullptr;
   Joystick* stick = nullptr;
+  MenuScope* scope = nullptr;
   explicit Parts(GameObject& go) {
     for (auto& c : go.Components()) {
       Component* p = c.get();
@@ -44,6 +46,8 @@ struct Parts {
         else if (auto* sl = dynamic_cast<Slider*>(s)) slider = sl;
       } else if (auto* j = dynamic_cast<Joystick*>(p); j && j->Enabled()) {
         stick = j;
+      } else if (auto* m = dynamic_cast<MenuScope*>(p); m && m->Enabled()) {
+        scope = m;
       }
     }
   }
@@ -76,10 +80,13 @@ void PlaceControlParts(const Parts& parts) {
 
 }  // namespace
 
-void UiLayout::Refresh(World& world) {
+void UiLayout::Refresh(World& world, const GameObject* focusObject) {
   draw.clear();
   rays.clear();
   hiddenMarks.clear();
+  scopes.clear();
+  nav.clear();
+  focus = focusObject;
   const float w = float(std::max(world.screen.width, 1));
   const float h = float(std::max(world.screen.height, 1));
   Canvas::Roots(world, roots);
@@ -99,13 +106,16 @@ void UiLayout::Refresh(World& world) {
       rt->rectSize = node.size;
       rt->written = false;
     }
-    PlaceControlParts(Parts(go));
+    const Parts parts(go);
+    const MenuScope* scope = parts.scope;
+    if (scope) scopes.push_back(scope);
+    PlaceControlParts(parts);
     AddGraphics(go, screen, f, Color{}, Color{}, false);
-    for (Transform* child : t.Children()) Visit(*child, node, Color{}, false);
+    for (Transform* child : t.Children()) Visit(*child, node, Color{}, false, scope);
   }
 }
 
-void UiLayout::Visit(Transform& t, const Node& parent, const Color& parentTint, bool hidden) {
+void UiLayout::Visit(Transform& t, const Node& parent, const Color& parentTint, bool hidden, const MenuScope* scope) {
   GameObject& go = t.GetGameObject();
   if (!go.ActiveInHierarchy()) return;
   Vec3 lp = t.LocalPosition();
@@ -148,8 +158,24 @@ void UiLayout::Visit(Transform& t, const Node& parent, const Color& parentTint, 
   }
   PlaceControlParts(parts);
   float pixelsPerUnit = std::max(std::fabs(node.scale.x), std::fabs(node.scale.y));
+  if (parts.scope && !hidden) {
+    scope = parts.scope;
+    scopes.push_back(scope);
+  }
+  if (Selectable* s = parts.selectable; s && s->interactable && !hidden) nav.push_back({s, rect, scope});
   AddGraphics(go, rect, pixelsPerUnit, tint, ownTint, hidden);
-  for (Transform* child : t.Children()) Visit(*child, node, tint, hidden);
+  for (Transform* child : t.Children()) Visit(*child, node, tint, hidden, scope);
+  // Over the control and its label, under whatever is drawn after it.
+  if (&go == focus && !hidden) AddFocusFrame(rect, pixelsPerUnit);
+}
+
+void UiLayout::AddFocusFrame(const UiRect& rect, float pixelsPerUnit) {
+  UiDrawItem item;
+  float margin = 6.0f * pixelsPerUnit;
+  item.rect = {rect.min - Vec2(margin), rect.max + Vec2(margin)};
+  item.color = kFocusColor;
+  item.pixelsPerUnit = pixelsPerUnit;
+  draw.push_back(item);
 }
 
 void UiLayout::AddGraphics(GameObject& go, const UiRect& rect, float pixelsPerUnit, const Color& tint,

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
+#include "game/core/MenuTexts.h"
 #include "game/core/VariblesGlobal.h"
 
 #include <charconv>
@@ -58,9 +59,9 @@ std::string VariblesGlobalText::CurrentLanguage() {
                                                 : VariblesGlobal::SelectLanguage;
 }
 
-void VariblesGlobalText::Fill() {
-  engine::Content* content = GetWorld().GetContent();
+void VariblesGlobalText::Fill() { SelectLanguage = FillTables(GetWorld().GetContent()); }
 
+std::string VariblesGlobalText::FillTables(engine::Content* content) {
   // English first, into every slot, so no slot keeps a text of an earlier language. A slot the
   // English file lacks shows its own name: visibly wrong, never a stale translation.
   for (int i = 0; i < kSlotCount; ++i) slots[i] = SlotName(i);
@@ -71,14 +72,18 @@ void VariblesGlobalText::Fill() {
     ApplyLanguageFile(*content, "English");
   }
 
-  SelectLanguage = CurrentLanguage();
-  if (!content) return;
+  std::string name = CurrentLanguage();
+  if (!content) return name;
+  std::string shown = "English";
   for (const char* language : kTranslatedLanguages) {
-    if (SelectLanguage == language) {
+    if (name == language) {
       ApplyLanguageFile(*content, language);
+      shown = language;
       break;
     }
   }
+  MenuTexts::Fill(*content, shown);
+  return name;
 }
 
 bool VariblesGlobalText::ApplyLanguageFile(engine::Content& content, const std::string& language) {

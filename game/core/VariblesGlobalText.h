@@ -106,8 +106,12 @@ class VariblesGlobalText : public engine::Behaviour {
 
   // Writes English into every slot, then overwrites the slots the chosen language translates:
   // VariblesGlobal::SelectLanguage when set, else the device's language. Any other name
-  // (English, French, ...) keeps English throughout.
+  // (English, French, ...) keeps English throughout. The menus' own labels (MenuTexts) are
+  // filled in the same language.
   void Fill();
+  // The same fill without an object (a language changed while a scene runs); returns the
+  // language name it followed.
+  static std::string FillTables(engine::Content* content);
 
   // The language a fill uses now: VariblesGlobal::SelectLanguage when set, else the device's.
   static std::string CurrentLanguage();

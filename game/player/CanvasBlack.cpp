@@ -19,13 +19,18 @@ void CanvasBlack::Bind(engine::TypeBuilder<CanvasBlack>& t) {
       .UsesResource(kTitleResource, &CanvasBlack::title);
 }
 
-void CanvasBlack::Start() { Speed = float(GetWorld().screen.height / kScreenFractions); }
+void CanvasBlack::Start() {
+  Speed = float(GetWorld().screen.height / kScreenFractions);
+  bloodAtStart = VariblesGlobal::tCanvasBlood == 1;
+}
 
 void CanvasBlack::Update() {
-  if (VariblesGlobal::tCanvasBlood == 1) {
+  // Only a catch that comes after the bars ends them.
+  if (VariblesGlobal::tCanvasBlood == 1 && !bloodAtStart) {
     EndOpening();
     return;
   }
+  if (VariblesGlobal::tCanvasBlood != 1) bloodAtStart = false;
   float dt = GetWorld().time.deltaTime();
   TimeChapter -= dt;
   if (TimeChapter <= 0 && !StateChapter) ShowChapterTitle();

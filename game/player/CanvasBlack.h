@@ -2,8 +2,9 @@
 // One of the two black bars that slide in at the start of a level, film-like; the chapter title
 // appears when the bar has arrived (its own y within 4 pixels of 0), at the latest after 10 s.
 // The opening shows one title: the bars arrive together, and the second finds the first's
-// title there. A catch ends the opening, bars and title, so nothing of it shows through the
-// blood overlay.
+// title there. A catch during the opening (the blood overlay coming up) ends it, bars and
+// title, so nothing of it shows through the overlay; bars made while the overlay is already up
+// (the main menu's intro walker raises it with them) stay.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lookup.h"
 
@@ -37,6 +38,7 @@ class CanvasBlack : public engine::Behaviour {
  private:
   void ShowChapterTitle();
   void EndOpening();
+  bool bloodAtStart = false;  // the blood overlay was up when the bars came
 };
 
 }  // namespace game

@@ -75,6 +75,7 @@ std::optional<Key> KeyOf(const SDL_Keysym& k) {
     case SDLK_q: return Key::Q;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_TAB: return Key::Tab;
     default: return std::nullopt;
   }
 }
@@ -83,7 +84,12 @@ std::optional<Key> KeyOfButton(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_START: return Key::Escape;
     case SDL_CONTROLLER_BUTTON_A: return Key::Space;
-    case SDL_CONTROLLER_BUTTON_B: return Key::C;
+    // Back, as on every pad: out of a menu, or the pause in a level.
+    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
     case SDL_CONTROLLER_BUTTON_X: return Key::E;
     case SDL_CONTROLLER_BUTTON_Y: return Key::Q;
     default: return std::nullopt;

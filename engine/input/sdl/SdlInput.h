@@ -6,11 +6,12 @@
 //   touch fingers                → pointers 1, 2, ... (the lowest free id while the finger is down)
 //   keys                         → Input::SetKey: W A S D (by position), arrows, Space, Escape,
 //                                  F11, either Shift, either Ctrl, C, E, Q, Enter (and keypad
-//                                  Enter); all keys and pointers are let go when the window
+//                                  Enter), Tab; all keys and pointers are let go when the window
 //                                  loses focus
 //   game controller              → left stick: Input::SetGamepadStick (x right, y forward);
 //                                  right stick: look, through PollGamepadLook; buttons:
-//                                  Start = Escape, A = Space, B = C, X = E, Y = Q
+//                                  Start = Escape, A = Space, B = Escape, X = E, Y = Q, the d-pad
+//                                  = the arrow keys
 // Positions become screen pixels with the origin at the bottom left, as the game expects.
 #include <SDL.h>
 

@@ -409,6 +409,11 @@ void main() {
   float coverage = 1.0;
   if (vShape.w > 2.5) {
     coverage = texture(uTexture, vUv).r;  // icons and text
+  } else if (vShape.w > 1.5) {
+    // The rim of a rounded rectangle, vUv.x pixels wide inside its edge (the focus frame).
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    coverage = clamp(0.5 - d, 0.0, 1.0) * clamp(0.5 + d + vUv.x, 0.0, 1.0);
   } else if (vShape.w > 0.5) {
     // Rounded rectangle (a circle is one with the largest radius), smooth at the edge.
     vec2 q = abs(vLocal) - vShape.xy + vShape.z;

@@ -16,7 +16,7 @@ namespace engine::gl {
 
 namespace {
 constexpr int kIconResolution = 256;
-constexpr float kModePlain = 0, kModeRounded = 1, kModeTexture = 3;
+constexpr float kModePlain = 0, kModeRounded = 1, kModeOutline = 2, kModeTexture = 3;
 }  // namespace
 
 bool UiPass::Init(TextCache* textCache, std::string& error) {
@@ -146,6 +146,13 @@ int UiPass::Draw(const UiLayout& layout, int width, int height, int& drawCalls) 
     } else if (const Text* label = item.text) {
       AddText(label->text, item.rect, label->fontSize * item.pixelsPerUnit, label->bold, label->wrap,
               int(label->alignment), label->lineSpacing, item.color);
+      ++items;
+    } else {
+      // The keyboard selection's frame: a rounded rim, its width in the first texture coordinate.
+      Vec2 size = item.rect.Size();
+      float rim = std::max(2.0f, 5.0f * item.pixelsPerUnit);
+      float r = std::min({26.0f * item.pixelsPerUnit, size.x * 0.5f, size.y * 0.5f});
+      Quad(item.rect, item.color, r, kModeOutline, 0, rim, 0, rim, 0);
       ++items;
     }
   }

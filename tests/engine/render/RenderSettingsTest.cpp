@@ -105,21 +105,24 @@ TEST(DesktopSettings, RoundTripAndSafeFallbacks) {
   s.height = 900;
   s.fullscreen = true;
   s.masterVolume = 0.25f;
+  s.language = "Japanese";
   ASSERT_EQ(s.Save(dir.Path()), "");
   DesktopSettings back = DesktopSettings::Load(dir.Path());
   EXPECT_EQ(back.width, 1600);
   EXPECT_EQ(back.height, 900);
   EXPECT_TRUE(back.fullscreen);
   EXPECT_FLOAT_EQ(back.masterVolume, 0.25f);
+  EXPECT_EQ(back.language, "Japanese");
   // The game's preference file is another file: nothing of it is touched.
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
 
-  std::ofstream(dir.Path() / "desktop.json") << R"({"width": 5, "height": "tall", "masterVolume": 7, "vsync": false})";
+  std::ofstream(dir.Path() / "desktop.json") << R"({"width": 5, "height": "tall", "masterVolume": 7, "vsync": false, "language": "../x"})";
   DesktopSettings odd = DesktopSettings::Load(dir.Path());
   EXPECT_EQ(odd.width, 320);      // clamped to a usable window
   EXPECT_EQ(odd.height, 720);     // not a number: the default
   EXPECT_FLOAT_EQ(odd.masterVolume, 1.0f);
   EXPECT_FALSE(odd.vsync);
+  EXPECT_EQ(odd.language, "") << "not a language name: the system's";
   std::ofstream(dir.Path() / "desktop.json") << "not json";
   EXPECT_EQ(DesktopSettings::Load(dir.Path()).width, 1280);
 }
