@@ -12,9 +12,12 @@
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
 #include "game/outdoor/Game2Canoe.h"
+#include "game/outdoor/Game2FinishMost.h"
 #include "game/outdoor/PromoGame2.h"
 #include "game/outdoor/canoe.h"
 #include "game/outdoor/game2FinishTaxi.h"
+#include "game/outdoor/game2MostDeathTtrigger.h"
+#include "game/outdoor/game2PaTrigger.h"
 #include "game/outdoor/game2WalkFinish.h"
 #include "game/fixtures/ActionCar.h"
 #include "game/fixtures/Battery.h"
@@ -191,6 +194,9 @@ void RegisterGameTypes() {
   r.Add<DogGrandpa>("DogGrandpa");
   // Chapter 2: the opening, the boat and the endings
   r.Add<PromoGame2>("PromoGame2");
+  r.Add<game2PaTrigger>("game2PaTrigger");
+  r.Add<game2MostDeathTtrigger>("game2MostDeathTtrigger");
+  r.Add<Game2FinishMost>("Game2FinishMost");
   r.Add<canoe>("canoe");
   r.Add<Game2Canoe>("Game2Canoe");
   r.Add<game2WalkFinish>("game2WalkFinish");
