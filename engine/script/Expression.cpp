@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SaveStorage.h"
 
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace engine {
@@ -491,6 +493,10 @@ class Parser {
         Next();
         return std::make_unique<Literal>(word == "true", word);
       }
+      if (word == "null") {
+        Next();
+        return std::make_unique<Literal>(json(), word);
+      }
       if (word == "exists") {
         Next();
         return std::make_unique<ExistsExpr>(Target());
@@ -500,6 +506,21 @@ class Parser {
         if (Peek().kind != Tok::Ident && Peek().kind != Tok::String) throw EvalError{"expected a preference key"};
         std::string key = Next().text;
         return std::make_unique<SimpleExpr>("pref " + key, [key](World&) { return json(Prefs().GetInt(key)); });
+      }
+      if (word == "saved") {
+        // saved ROOT KEY: a member of what the save storage holds under ROOT (null when the file
+        // or the member is missing or unreadable).
+        Next();
+        if (Peek().kind != Tok::Ident && Peek().kind != Tok::String) throw EvalError{"expected a save root"};
+        std::string root = Next().text;
+        if (Peek().kind != Tok::Ident && Peek().kind != Tok::String) throw EvalError{"expected a member of the save"};
+        std::string key = Next().text;
+        return std::make_unique<SimpleExpr>("saved " + root + " " + key, [root, key](World&) {
+          std::optional<std::string> text = Saves().Read(root);
+          if (!text) return json();
+          json doc = json::parse(*text, nullptr, false);
+          return doc.is_object() && doc.contains(key) ? doc[key] : json();
+        });
       }
       if (word == "count") {
         Next();

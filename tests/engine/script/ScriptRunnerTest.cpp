@@ -2,6 +2,8 @@
 #include "tests/support/Probes.h"
 #include "tests/support/TestWorld.h"
 
+#include "engine/platform/SaveStorage.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -44,6 +46,19 @@ set Hidden.active true
 wait 0.5
 expect ProbeState.Counter == 9 and Keeper.label == "renamed" and Hidden.active
 expect time >= 0.49 and frame == 30
+)");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST_F(ScriptRunnerTest, SavedReadsAMemberOfAStoredFile) {
+  ASSERT_TRUE(Saves().Write("progress", R"({"Level": 2, "Name": "boat"})"));
+  ASSERT_TRUE(Saves().Write("broken", "{not json"));
+  auto r = RunScript(w, R"(
+expect saved progress Level == 2
+expect saved "progress" Name == "boat"
+expect saved progress Missing == null
+expect saved nothing Level == null
+expect saved broken Level == null
 )");
   EXPECT_EQ(r.exitCode, 0) << r.message;
 }
