@@ -11,6 +11,7 @@
 #include "engine/platform/AdvertisingSdk.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/script/ScriptLibrary.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/HouseAds.h"
 #include "game/GameTypes.h"

@@ -4,20 +4,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
-#include "engine/input/InputScriptCommands.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshSystem.h"
-#include "engine/nav/NavScriptCommands.h"
-#include "engine/physics/PhysicsScriptCommands.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PointerSystem.h"
 #include "engine/platform/AdvertisingSdk.h"
 #include "engine/platform/WebRequests.h"
-#include "engine/script/ScriptRunner.h"
 #include "engine/terrain/TerrainSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiNavigation.h"
-#include "engine/ui/UiScriptCommands.h"
 
 namespace engine {
 
@@ -43,16 +38,6 @@ void InstallEngineSystems(World& world) {
   // the timed sequences and delayed calls that follow see both.
   world.AddSystem(std::make_unique<WebRequests>());
   world.AddSystem(std::make_unique<AdvertisingService>());
-}
-
-void RegisterEngineScriptCommands() {
-  RegisterCoreScriptCommands();
-  RegisterUiScriptCommands();
-  RegisterInputScriptCommands();
-  RegisterAudioScriptFunctions();
-  RegisterAnimationScriptFunctions();
-  RegisterNavScriptCommands();
-  RegisterPhysicsScriptCommands();
 }
 
 }  // namespace engine

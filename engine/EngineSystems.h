@@ -8,7 +8,4 @@ class World;
 // UI events, animation, audio bookkeeping), in frame order.
 void InstallEngineSystems(World& world);
 
-// Adds the script commands of the engine modules to the headless runner.
-void RegisterEngineScriptCommands();
-
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/script/Expression.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,17 +187,6 @@ void Animator::MeasureGroundSpeed(float seconds) {
   }
   lastPosition = here;
   havePosition = true;
-}
-
-void RegisterAnimationScriptFunctions() {
-  RegisterScriptFunction("animstate", {1, [](World& world, const std::vector<TargetSpec>& targets) {
-                                         GameObject& obj = RequireTarget(world, targets[0]);
-                                         Animator* a = obj.GetComponentInChildren<Animator>(true);
-                                         if (!a) {
-                                           throw EvalError{"\"" + obj.Name() + "\" has no Animator"};
-                                         }
-                                         return nlohmann::json(a->ActiveState());
-                                       }});
 }
 
 }  // namespace engine

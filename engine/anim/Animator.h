@@ -89,7 +89,4 @@ class Animator : public Component {
   bool havePosition = false;
 };
 
-// Script functions: `animstate OBJECT` (the state shown by the animator on it or below it).
-void RegisterAnimationScriptFunctions();
-
 }  // namespace engine

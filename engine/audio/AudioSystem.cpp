@@ -4,7 +4,6 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/script/Expression.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,21 +123,5 @@ void AudioSystem::AfterUpdate(World& world) {
 }
 
 void AudioSystem::EndOfFrame(World&) { Flush(); }
-
-void RegisterAudioScriptFunctions() {
-  RegisterScriptFunction("playing", {1, [](World& world, const std::vector<TargetSpec>& targets) {
-                                       GameObject& obj = RequireTarget(world, targets[0]);
-                                       std::vector<Transform*> stack{&obj.transform};
-                                       while (!stack.empty()) {
-                                         Transform* t = stack.back();
-                                         stack.pop_back();
-                                         for (AudioSource* s : t->GetGameObject().GetComponents<AudioSource>()) {
-                                           if (s->IsPlaying()) return nlohmann::json(true);
-                                         }
-                                         for (Transform* c : t->Children()) stack.push_back(c);
-                                       }
-                                       return nlohmann::json(false);
-                                     }});
-}
 
 }  // namespace engine

@@ -69,7 +69,4 @@ class AudioSystem : public System {
   int logListener = 0;
 };
 
-// Script functions: `playing OBJECT` (a source on it or below it plays).
-void RegisterAudioScriptFunctions();
-
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/content/ContentError.h"
+#include "engine/core/ContentSource.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,24 +31,24 @@ struct SceneInfo;
 // are comments. In a copy of a prefab, a component entry whose type the prefab's root already
 // has changes that component, and a child entry named like one of the prefab's children
 // changes that child; anything else is added.
-class Content {
+class Content : public ContentSource {
  public:
   explicit Content(std::filesystem::path root);
 
   const std::filesystem::path& Root() const { return root; }
-  const std::vector<std::string>& BuildList() const { return buildList; }
+  const std::vector<std::string>& BuildList() const override { return buildList; }
   int BuildIndexOf(std::string_view sceneName) const;
   bool HasScene(std::string_view name) const;
   // Every scene file, build list order first, then the rest by name.
   std::vector<std::string> SceneNames() const;
-  bool HasResource(std::string_view path) const;
+  bool HasResource(std::string_view path) const override;
   std::vector<std::string> ResourcePaths() const;
 
   // Builds the scene's objects into `world` (the world has opened a batch). Problems are
   // logged (and added to the error sink); false if the file cannot be used at all.
-  bool BuildScene(World& world, std::string_view name, SceneInfo& info);
+  bool BuildScene(World& world, std::string_view name, SceneInfo& info) override;
   // Builds a copy of a prefab (inside a batch); null if it cannot be built.
-  GameObject* BuildPrefab(World& world, std::string_view path, bool runtimeCopy = true);
+  GameObject* BuildPrefab(World& world, std::string_view path, bool runtimeCopy = true) override;
 
   // The parsed JSON of a content file (cached), or null with an error.
   const nlohmann::json* ReadJson(const std::filesystem::path& relative, ContentErrors& errors);

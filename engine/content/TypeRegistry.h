@@ -24,10 +24,10 @@
 // the member stays empty: the behaviour skips what needed it. `panselhill --check-content`
 // (CheckContent) proves from the same declarations that every scene holds what its
 // behaviours need. Defaults are the members' own initialisers; nothing else repeats the list.
-#include "engine/content/ContentError.h"
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lookup.h"
+#include "engine/core/TypeInfo.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,63 +41,6 @@
 #include <vector>
 
 namespace engine {
-
-class LoadContext;
-
-struct FieldInfo {
-  std::string name;
-  std::string typeName;
-  // Reads a JSON value into the component; false and `error` set when it does not fit.
-  std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string& error)> read;
-  std::function<nlohmann::json(const Component&)> write;
-};
-
-struct MethodInfo {
-  std::string name;
-  std::function<void(Component&)> call;
-};
-
-struct ClassFieldInfo {
-  std::string name;
-  std::string typeName;
-  std::function<bool(const nlohmann::json&, std::string& error)> read;
-  std::function<nlohmann::json()> write;
-};
-
-// A scene object, tag or resource a type looks up by name, with how its member is filled.
-struct LookupInfo {
-  enum class Kind { Object, Tag, Resource };
-  Kind kind = Kind::Object;
-  std::string name;
-  std::string scene;  // looked for only in this scene; empty: every scene that holds the type
-  // As the component joins its object: writes the name into a FindOnUse or Prefab member.
-  std::function<void(Component&)> declare;
-  // Before Start: fills the member (reporting a miss, except for FindOnUse members).
-  std::function<void(Component&)> resolve;
-  // An object lookup that wants one of the object's components: its type (void otherwise).
-  std::type_index component = std::type_index(typeid(void));
-  bool Fits(const GameObject& object) const { return !fits || fits(object); }
-  std::function<bool(const GameObject&)> fits;
-
-  bool AppliesIn(std::string_view sceneName) const { return scene.empty() || scene == sceneName; }
-};
-
-struct TypeInfo {
-  std::string name;
-  std::type_index cppType = std::type_index(typeid(void));
-  std::function<std::unique_ptr<Component>()> create;  // null for classes with only class fields
-  std::vector<FieldInfo> fields;
-  std::vector<MethodInfo> methods;
-  std::vector<ClassFieldInfo> classFields;
-  std::vector<LookupInfo> lookups;
-
-  const FieldInfo* FindField(std::string_view n) const;
-  const MethodInfo* FindMethod(std::string_view n) const;
-  const ClassFieldInfo* FindClassField(std::string_view n) const;
-};
-
-// Reports once when the content holds no resource `path` (a declared UsesResource).
-void CheckDeclaredResource(const Component& who, const std::string& path);
 
 template <class T>
 class TypeBuilder {
@@ -293,32 +236,15 @@ class TypeBuilder {
   TypeInfo& info;
 };
 
-class TypeRegistry {
- public:
-  // Registers T under `name`; T::Bind(TypeBuilder<T>&) declares the rest.
-  template <class T>
-  void Add(const std::string& name) {
-    TypeInfo& info = NewType(name, std::type_index(typeid(T)));
-    if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
-      info.create = [] { return std::unique_ptr<Component>(new T()); };
-    }
-    TypeBuilder<T> builder(info);
-    T::Bind(builder);
+// Registers T under `name`; T::Bind(TypeBuilder<T>&) declares the rest.
+template <class T>
+void TypeRegistry::Add(const std::string& name) {
+  TypeInfo& info = NewType(name, std::type_index(typeid(T)));
+  if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
+    info.create = [] { return std::unique_ptr<Component>(new T()); };
   }
-
-  const TypeInfo* Find(std::string_view name) const;
-  const TypeInfo* Find(std::type_index type) const;
-  std::vector<const TypeInfo*> All() const;
-
- private:
-  TypeInfo& NewType(const std::string& name, std::type_index type);
-  std::vector<std::unique_ptr<TypeInfo>> types;
-  std::unordered_map<std::string, TypeInfo*> byName;
-  std::unordered_map<std::type_index, TypeInfo*> byType;
-};
-
-// The process-wide registry; the application fills it once at start (RegisterEngineTypes,
-// then the game's own list).
-TypeRegistry& Types();
+  TypeBuilder<T> builder(info);
+  T::Bind(builder);
+}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
 #include "engine/core/Lookup.h"
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -36,6 +36,11 @@ std::vector<Ref<GameObject>> FindDeclaredTagged(const Component& who, const std:
   for (GameObject* o : who.GetWorld().FindGameObjectsWithTag(tag)) out.emplace_back(o);
   if (out.empty()) ReportMissingLookup(who, "no active object tagged \"" + tag + "\"");
   return out;
+}
+
+void CheckDeclaredResource(const Component& who, const std::string& path) {
+  ContentSource* source = who.GetWorld().Source();
+  if (!source || !source->HasResource(path)) ReportMissingLookup(who, "no resource \"" + path + "\"");
 }
 
 std::string ComponentTypeName(std::type_index type) {

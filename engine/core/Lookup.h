@@ -27,6 +27,9 @@ struct Prefab {
 // `what` says what was missing, e.g. "no active object \"SpawnPoint\"".
 void ReportMissingLookup(const Component& who, const std::string& what);
 
+// Reports once when the content holds no resource `path` (a declared UsesResource).
+void CheckDeclaredResource(const Component& who, const std::string& path);
+
 // The registered name of a component type, for messages ("Text", "Camera").
 std::string ComponentTypeName(std::type_index type);
 

@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
-#include "engine/content/Content.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 
@@ -197,12 +196,12 @@ void World::FinishObjects(const std::vector<GameObject*>& created) {
 
 GameObject* World::InstantiatePlaced(std::string_view resourcePath,
                                      const std::function<void(GameObject&)>& place) {
-  if (!content) {
+  if (!source) {
     Log::Error("Instantiate \"" + std::string(resourcePath) + "\": no content is loaded");
     return nullptr;
   }
   BeginBatch();
-  GameObject* root = content->BuildPrefab(*this, resourcePath);
+  GameObject* root = source->BuildPrefab(*this, resourcePath, /*runtimeCopy=*/true);
   if (root && place) place(*root);  // before Awake, so the copy wakes where it belongs
   EndBatch();
   if (root) EventLog::Record("instantiated", {{"resource", resourcePath}, {"name", root->Name()}});
@@ -326,18 +325,16 @@ void World::EndFrame() {
 
 // --- Scenes --------------------------------------------------------------------------------
 
-void World::SetContent(std::shared_ptr<Content> c) { content = std::move(c); }
-
 int World::SceneCountInBuildList() const {
-  return content ? int(content->BuildList().size()) : 0;
+  return source ? int(source->BuildList().size()) : 0;
 }
 
 void World::LoadScene(int buildIndex) {
-  if (!content || buildIndex < 0 || buildIndex >= int(content->BuildList().size())) {
+  if (!source || buildIndex < 0 || buildIndex >= int(source->BuildList().size())) {
     Log::Error("LoadScene: no scene number " + std::to_string(buildIndex) + " in the build list");
     return;
   }
-  pendingScene = content->BuildList()[buildIndex];
+  pendingScene = source->BuildList()[buildIndex];
 }
 
 void World::LoadScene(std::string_view name) { pendingScene = std::string(name); }
@@ -354,11 +351,11 @@ bool World::LoadSceneNow(std::string_view nameOrNumber) {
   int number = -1;
   auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
   if (ec == std::errc() && ptr == name.data() + name.size()) {
-    if (!content || number < 0 || number >= int(content->BuildList().size())) {
+    if (!source || number < 0 || number >= int(source->BuildList().size())) {
       Log::Error("no scene number " + name + " in the build list");
       return false;
     }
-    name = content->BuildList()[number];
+    name = source->BuildList()[number];
   }
   pendingScene.reset();
   return BuildScene(name);
@@ -372,12 +369,12 @@ bool World::BuildScene(std::string_view name) {
                      delayedCalls.end());
   scene = SceneInfo{};
   scene.name = std::string(name);
-  if (!content) {
+  if (!source) {
     Log::Error("cannot load scene \"" + scene.name + "\": no content is loaded");
     return false;
   }
   BeginBatch();
-  bool ok = content->BuildScene(*this, name, scene);
+  bool ok = source->BuildScene(*this, name, scene);
   for (auto& s : systems) s.system->OnSceneLoaded(*this, scene);
   EndBatch();
   EventLog::Record("scene_loaded", {{"name", scene.name}, {"index", scene.buildIndex}});

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lookup.h"
 #include "engine/core/Random.h"
@@ -99,8 +100,15 @@ class World {
   bool LoadSceneNow(std::string_view nameOrNumber);
   int SceneCountInBuildList() const;
 
-  void SetContent(std::shared_ptr<Content> content);
-  Content* GetContent() const { return content.get(); }
+  // The content the world loads from (engine/content/Content.h); the world itself reaches it
+  // only as a ContentSource.
+  template <class C>
+  void SetContent(std::shared_ptr<C> c) {
+    content = c.get();
+    source = std::move(c);
+  }
+  Content* GetContent() const { return content; }
+  ContentSource* Source() const { return source.get(); }
 
   // --- Systems ---------------------------------------------------------------------------
   template <class T>
@@ -203,7 +211,8 @@ class World {
 
   SceneInfo scene;
   std::optional<std::string> pendingScene;
-  std::shared_ptr<Content> content;
+  std::shared_ptr<ContentSource> source;
+  Content* content = nullptr;
 
   friend class GameObject;
 };

@@ -8,7 +8,7 @@
 // A maximum distance of infinity is allowed.
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/math/Ray.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 
 #include <vector>
 
@@ -8,12 +9,6 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
-
-struct Ray {
-  Vec3 origin{0};
-  Vec3 direction{0, 0, 1};  // unit length
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 // A view into the world. The enabled camera with the highest depth draws the world; an overlay
 // camera (the hand camera) draws only its culling layers over it, after clearing depth, as

@@ -1,6 +1,7 @@
 #include "engine/script/ScriptRunner.h"
 
 #include "engine/core/World.h"
+#include "engine/script/ScriptLibrary.h"
 
 #include <cmath>
 #include <cstdio>
@@ -150,8 +151,8 @@ bool ScriptRunner::Advance(World& world, float frameSeconds) {
   return false;
 }
 
-void RegisterCoreScriptCommands() {
-  ScriptRunner::RegisterCommand("wait", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+void RegisterCoreCommands(ScriptLibrary& library) {
+  library.Command("wait", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     double seconds;
     if (!ParseNumber(args, seconds) || seconds < 0) return error = "expected seconds", false;
     action = [seconds](ScriptContext& ctx) {
@@ -160,13 +161,13 @@ void RegisterCoreScriptCommands() {
     };
     return true;
   }});
-  ScriptRunner::RegisterCommand("frames", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("frames", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     double n;
     if (!ParseNumber(args, n) || n < 0 || std::floor(n) != n) return error = "expected a whole number of frames", false;
     action = [n](ScriptContext&) { return CommandStep::Frames(int(n)); };
     return true;
   }});
-  ScriptRunner::RegisterCommand("load", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("load", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     if (args.empty()) return error = "expected a scene name or number", false;
     std::string scene = args;
     if (scene.size() >= 2 && scene.front() == '"' && scene.back() == '"') scene = scene.substr(1, scene.size() - 2);
@@ -184,7 +185,7 @@ void RegisterCoreScriptCommands() {
     };
     return true;
   }});
-  ScriptRunner::RegisterCommand("set", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("set", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     std::string path, valueText;
     if (!SplitFirst(args, path, valueText)) return error = "expected a target and a value", false;
     std::shared_ptr<Expression> value(ParseExpression(valueText, error).release());
@@ -195,7 +196,7 @@ void RegisterCoreScriptCommands() {
     };
     return true;
   }});
-  ScriptRunner::RegisterCommand("expect", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("expect", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     std::shared_ptr<Expression> expr(ParseExpression(args, error).release());
     if (!expr) return false;
     std::string text = args;
@@ -205,7 +206,7 @@ void RegisterCoreScriptCommands() {
     };
     return true;
   }});
-  ScriptRunner::RegisterCommand("print", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("print", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     std::shared_ptr<Expression> expr(ParseExpression(args, error).release());
     if (!expr) return false;
     action = [expr](ScriptContext& ctx) {

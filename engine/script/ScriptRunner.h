@@ -93,7 +93,8 @@ class ScriptRunner {
   std::string failure;
 };
 
-// The built-in commands above; called once by the application (idempotent).
-void RegisterCoreScriptCommands();
+class ScriptLibrary;
+// The built-in commands above (wait, frames, load, set, expect, print).
+void RegisterCoreCommands(ScriptLibrary& library);
 
 }  // namespace engine

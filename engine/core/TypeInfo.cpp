@@ -1,11 +1,4 @@
-#include "engine/content/TypeRegistry.h"
-
-#include "engine/content/Content.h"
-#include "engine/core/World.h"
-
-#include <algorithm>
-#include <cassert>
-#include <cstdio>
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -63,11 +56,6 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   std::vector<const TypeInfo*> out;
   for (auto& t : types) out.push_back(t.get());
   return out;
-}
-
-void CheckDeclaredResource(const Component& who, const std::string& path) {
-  Content* content = who.GetWorld().GetContent();
-  if (!content || !content->HasResource(path)) ReportMissingLookup(who, "no resource \"" + path + "\"");
 }
 
 TypeRegistry& Types() {

@@ -1,4 +1,6 @@
-#include "engine/nav/NavScriptCommands.h"
+#include "engine/script/NavCommands.h"
+
+#include "engine/script/ScriptLibrary.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -168,8 +170,8 @@ bool ParseWalkArgs(const std::string& args, TargetSpec& target, float& seconds, 
 
 }  // namespace
 
-void RegisterNavScriptCommands() {
-  ScriptRunner::RegisterCommand("walk", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+void RegisterNavCommands(ScriptLibrary& library) {
+  library.Command("walk", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     TargetSpec spec;
     float seconds = 0;
     if (!ParseWalkArgs(args, spec, seconds, error)) return false;

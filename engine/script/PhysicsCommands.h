@@ -2,8 +2,10 @@
 
 namespace engine {
 
+class ScriptLibrary;
+
 // teleport, look, tap, press, release, joystick; the expression functions position,
-// distance and grounded. Called once by RegisterEngineScriptCommands.
-void RegisterPhysicsScriptCommands();
+// distance and grounded.
+void RegisterPhysicsCommands(ScriptLibrary& library);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Script commands that place the player and press on things the way a player would: through
 // the camera, the pointer and the physics world.
-#include "engine/physics/PhysicsScriptCommands.h"
+#include "engine/script/PhysicsCommands.h"
+
+#include "engine/script/ScriptLibrary.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiPointerHandler.h"
 
@@ -281,8 +283,8 @@ json Vector(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
 
 }  // namespace
 
-void RegisterPhysicsScriptCommands() {
-  ScriptRunner::RegisterCommand("teleport", {[](const std::string& args, Action& action, std::string& error) {
+void RegisterPhysicsCommands(ScriptLibrary& library) {
+  library.Command("teleport", {[](const std::string& args, Action& action, std::string& error) {
     TargetSpec spec;
     if (!TargetArgument(args, spec, error)) return false;
     action = [spec](ScriptContext& ctx) {
@@ -303,7 +305,7 @@ void RegisterPhysicsScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("look", {[](const std::string& args, Action& action, std::string& error) {
+  library.Command("look", {[](const std::string& args, Action& action, std::string& error) {
     TargetSpec spec;
     if (!TargetArgument(args, spec, error)) return false;
     action = [spec](ScriptContext& ctx) {
@@ -314,7 +316,7 @@ void RegisterPhysicsScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("tap", {[](const std::string& args, Action& action, std::string& error) {
+  library.Command("tap", {[](const std::string& args, Action& action, std::string& error) {
     TargetSpec spec;
     if (!TargetArgument(args, spec, error)) return false;
     action = [spec](ScriptContext& ctx) {
@@ -334,7 +336,7 @@ void RegisterPhysicsScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("press", {[](const std::string& args, Action& action, std::string& error) {
+  library.Command("press", {[](const std::string& args, Action& action, std::string& error) {
     TargetSpec spec;
     if (!TargetArgument(args, spec, error)) return false;
     action = [spec](ScriptContext& ctx) {
@@ -345,7 +347,7 @@ void RegisterPhysicsScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("release", {[](const std::string& args, Action& action, std::string& error) {
+  library.Command("release", {[](const std::string& args, Action& action, std::string& error) {
     if (!args.empty()) return error = "takes no arguments", false;
     action = [](ScriptContext&) {
       if (!HeldPoint()) return CommandStep::Fail("release: nothing is pressed");
@@ -356,7 +358,7 @@ void RegisterPhysicsScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("joystick", {[](const std::string& args, Action& action, std::string& error) {
+  library.Command("joystick", {[](const std::string& args, Action& action, std::string& error) {
     if (args == "off") {
       action = [](ScriptContext&) {
         Input::SetScriptedJoystick(std::nullopt);
@@ -378,13 +380,13 @@ void RegisterPhysicsScriptCommands() {
     return true;
   }});
 
-  RegisterScriptFunction("position", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("position", {0, [](World& world, const std::vector<TargetSpec>&) {
     return Vector(RequirePlayer(world).transform.Position());
   }});
-  RegisterScriptFunction("distance", {2, [](World& world, const std::vector<TargetSpec>& t) {
+  library.Function("distance", {2, [](World& world, const std::vector<TargetSpec>& t) {
     return json(Distance(RequireTarget(world, t[0]).transform.Position(), RequireTarget(world, t[1]).transform.Position()));
   }});
-  RegisterScriptFunction("grounded", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("grounded", {0, [](World& world, const std::vector<TargetSpec>&) {
     GameObject& player = RequirePlayer(world);
     auto* cc = player.GetComponent<CharacterController>();
     if (!cc) throw EvalError{"grounded: the player has no CharacterController"};

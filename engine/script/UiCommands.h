@@ -2,6 +2,8 @@
 
 namespace engine {
 
+class ScriptLibrary;
+
 // Script commands of the interface and the display:
 //   ui NAME        clicks the control NAME through the event system (press one frame,
 //                  release the next) at its rectangle's centre
@@ -10,6 +12,6 @@ namespace engine {
 //   screenshot FILE  writes a PNG of the window after the next frame (desktop only)
 // and the expression functions `selected` (name of the control last pressed, "" for none)
 // and `overui` (the mouse is over an interface element).
-void RegisterUiScriptCommands();
+void RegisterUiCommands(ScriptLibrary& library);
 
 }  // namespace engine

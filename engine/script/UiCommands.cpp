@@ -1,4 +1,6 @@
-#include "engine/ui/UiScriptCommands.h"
+#include "engine/script/UiCommands.h"
+
+#include "engine/script/ScriptLibrary.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -58,20 +60,20 @@ std::string CheckClickable(World& world, GameObject* obj, const std::string& nam
 
 }  // namespace
 
-void RegisterUiScriptCommands() {
+void RegisterUiCommands(ScriptLibrary& library) {
   // `selected`: the name of the control last pressed ("" when none); `overui`: whether the
   // mouse (pointer 0) is over an interface element.
-  RegisterScriptFunction("selected", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("selected", {0, [](World& world, const std::vector<TargetSpec>&) {
     EventSystem* events = EventSystem::Of(world);
     GameObject* selected = events ? events->SelectedObject() : nullptr;
     return nlohmann::json(selected ? selected->Name() : std::string());
   }});
-  RegisterScriptFunction("overui", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("overui", {0, [](World& world, const std::vector<TargetSpec>&) {
     EventSystem* events = EventSystem::Of(world);
     return nlohmann::json(events && events->IsPointerOverUI(kScriptPointer));
   }});
 
-  ScriptRunner::RegisterCommand("ui", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("ui", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     TargetSpec target;
     if (args.empty()) return error = "expected the name of a button", false;
     if (!ParseTarget(args, target, error)) return false;
@@ -91,7 +93,7 @@ void RegisterUiScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("call", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("call", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     // "call OBJECT METHOD": the method is the last word, the object everything before it.
     size_t space = args.find_last_of(' ');
     if (space == std::string::npos) return error = "expected an object and a method", false;
@@ -108,7 +110,7 @@ void RegisterUiScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("drag", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("drag", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     std::istringstream in(args);
     float dx = 0, dy = 0;
     std::string rest;
@@ -140,7 +142,7 @@ void RegisterUiScriptCommands() {
     return true;
   }});
 
-  ScriptRunner::RegisterCommand("screenshot", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("screenshot", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     std::string file = Unquote(args);
     if (file.empty()) return error = "expected a file name", false;
     action = [file](ScriptContext&) {

@@ -1,4 +1,6 @@
-#include "engine/input/InputScriptCommands.h"
+#include "engine/script/InputCommands.h"
+
+#include "engine/script/ScriptLibrary.h"
 
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
@@ -20,12 +22,12 @@ std::string KeyNameList() {
 
 }  // namespace
 
-void RegisterInputScriptCommands() {
-  RegisterScriptFunction("cursorlocked", {0, [](World&, const std::vector<TargetSpec>&) {
+void RegisterInputCommands(ScriptLibrary& library) {
+  library.Function("cursorlocked", {0, [](World&, const std::vector<TargetSpec>&) {
     return nlohmann::json(Cursor::Locked());
   }});
 
-  ScriptRunner::RegisterCommand("key", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+  library.Command("key", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     std::istringstream in(args);
     std::string name, rest;
     float seconds = 0;

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// A half-line from `origin` along `direction` (unit length), in world metres.
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
