@@ -13,6 +13,7 @@
 #include "game/core/VariblesGlobalText.h"
 #include "game/outdoor/Game2Canoe.h"
 #include "game/outdoor/Game2FinishMost.h"
+#include "game/outdoor/Game2FinishPromo.h"
 #include "game/outdoor/PromoGame2.h"
 #include "game/outdoor/canoe.h"
 #include "game/outdoor/game2FinishTaxi.h"
@@ -201,6 +202,7 @@ void RegisterGameTypes() {
   r.Add<Game2Canoe>("Game2Canoe");
   r.Add<game2WalkFinish>("game2WalkFinish");
   r.Add<game2FinishTaxi>("game2FinishTaxi");
+  r.Add<Game2FinishPromo>("Game2FinishPromo");
   // Advertising, the loading screen and the remote notice
   r.Add<Ads_Manager>("Ads_Manager");
   r.Add<Loader>("Loader");

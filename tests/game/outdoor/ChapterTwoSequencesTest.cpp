@@ -3,8 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EventLog.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Text.h"
 #include "game/core/VariblesGlobal.h"
+#include "game/core/VariblesGlobalText.h"
 #include "game/outdoor/Game2Canoe.h"
+#include "game/outdoor/Game2FinishPromo.h"
 #include "game/outdoor/PromoGame2.h"
 #include "game/outdoor/game2FinishTaxi.h"
 #include "game/outdoor/game2WalkFinish.h"
@@ -183,6 +186,83 @@ TEST_F(ChapterTwoTest, TheVehicleDrivesAlongXKeepingItsHeightAndLane) {
   EXPECT_NEAR(after.x, before.x - 24.0f, 1e-3f);
   EXPECT_EQ(after.y, before.y);
   EXPECT_EQ(after.z, before.z);
+}
+
+// --- The final panels --------------------------------------------------------------------------
+
+class FinalPanelsTest : public ChapterTwoTest {
+ protected:
+  void SetUp() override {
+    ChapterTwoTest::SetUp();
+    for (int i = 0; i < VariblesGlobalText::kSlotCount; ++i) VariblesGlobalText::Slot(i) = VariblesGlobalText::SlotName(i);
+  }
+  void TearDown() override {
+    for (int i = 0; i < VariblesGlobalText::kSlotCount; ++i) VariblesGlobalText::Slot(i).clear();
+    ChapterTwoTest::TearDown();
+  }
+  std::string Label(const char* name) { return Obj(name)->GetComponent<engine::Text>()->text; }
+};
+
+TEST_F(FinalPanelsTest, TheWinPanelAtEighteenSecondsTheChoicesAtTwentyFiveAndTheMusicFadesBetween) {
+  VariblesGlobal::game2_Final = 1;  // the walk: the boat and its music go
+  ASSERT_TRUE(w->LoadSceneNow("chapter2ending"));
+  Run(1);
+  EXPECT_EQ(Label("FinishText"), "Text29");
+  EXPECT_EQ(Label("TextRate"), "Text30");
+  EXPECT_EQ(Label("TextMain"), "Text31");
+  EXPECT_FALSE(Obj("PanelWin")->ActiveSelf());
+  EXPECT_FALSE(Obj("PanelChoices")->ActiveSelf());
+  EXPECT_EQ(Obj("Finish1"), nullptr);
+  auto* music = Obj("Finish2")->GetComponent<engine::AudioSource>();
+  Run(18 * kPerSecond - 2);
+  EXPECT_FALSE(Obj("PanelWin")->ActiveSelf());
+  EXPECT_EQ(music->volume, 1.0f);
+  Run(2);
+  EXPECT_TRUE(Obj("PanelWin")->ActiveSelf());
+  EXPECT_FALSE(Obj("PanelChoices")->ActiveSelf());
+  Run(kPerSecond / 2);
+  EXPECT_NEAR(music->volume, 0.5f, 2 * kDt);
+  Run(kPerSecond);
+  EXPECT_EQ(music->volume, 0.0f);
+  Run(5 * kPerSecond + kPerSecond / 2 - 2);
+  EXPECT_FALSE(Obj("PanelChoices")->ActiveSelf());
+  Run(2);
+  EXPECT_TRUE(Obj("PanelChoices")->ActiveSelf());
+  EXPECT_TRUE(Obj("PanelWin")->ActiveSelf());
+  EXPECT_EQ(Obj("EndingPanels")->GetComponent<Game2FinishPromo>()->State, 2);
+}
+
+TEST_F(FinalPanelsTest, TheChoicesNeverComeBeforeTheWinPanel) {
+  ASSERT_TRUE(w->LoadSceneNow("chapter2ending"));
+  auto* panels = Obj("EndingPanels")->GetComponent<Game2FinishPromo>();
+  panels->Timer1 = 10.0f;
+  panels->Timer2 = 4.0f;  // set shorter than the win panel's
+  Run(1);
+  for (int frame = 0; frame < 12 * kPerSecond; ++frame) {
+    Run(1);
+    ASSERT_FALSE(Obj("PanelChoices")->ActiveSelf() && !Obj("PanelWin")->ActiveSelf()) << "at frame " << frame;
+  }
+  EXPECT_TRUE(Obj("PanelWin")->ActiveSelf());
+  EXPECT_TRUE(Obj("PanelChoices")->ActiveSelf());
+}
+
+TEST_F(FinalPanelsTest, TheButtonsGoToTheMainMenuOrTheStorePage) {
+  ASSERT_TRUE(w->LoadSceneNow("chapter2ending"));
+  Run(1);
+  engine::EventLog::Clear();
+  auto* panels = Obj("EndingPanels")->GetComponent<Game2FinishPromo>();
+  panels->RateGame();
+  std::string url;
+  for (const auto& e : engine::EventLog::Entries()) {
+    if (e.event == "url_opened") url = e.fields.value("url", "");
+  }
+  EXPECT_NE(url.find("/store/apps/details?id="), std::string::npos) << url;
+  EXPECT_EQ(w->ActiveScene().name, "chapter2ending");
+  panels->ButtonMainMenu();
+  ASSERT_NE(w->Find("PanelLoad"), nullptr);
+  EXPECT_EQ(w->Find("PanelLoad")->transform.Parent(), &Obj("Canvas")->transform);
+  Run(1);
+  EXPECT_EQ(w->ActiveScene().name, "MainMenu");
 }
 
 }  // namespace
