@@ -40,6 +40,22 @@
 #include "game/fixtures/warbench.h"
 #include "game/menus/RadioAchiv.h"
 #include "game/outdoor/trigger.h"
+#include "game/fixtures/ActionBochka.h"
+#include "game/fixtures/ActionBox.h"
+#include "game/fixtures/ActionWood.h"
+#include "game/fixtures/RedCabel.h"
+#include "game/fixtures/Ventilyaciya.h"
+#include "game/fixtures/WallBreak.h"
+#include "game/fixtures/ladderBroken.h"
+#include "game/fixtures/screwObject.h"
+#include "game/fixtures/screwObject2.h"
+#include "game/fixtures/screwObject3.h"
+#include "game/fixtures/screwObject4.h"
+#include "game/outdoor/HelpCar.h"
+#include "game/outdoor/HelpDiraPol.h"
+#include "game/outdoor/HelpSafeZona.h"
+#include "game/outdoor/HelpSafeZona2.h"
+#include "game/outdoor/HelpShkaff.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
@@ -141,6 +157,24 @@ void RegisterGameTypes() {
   r.Add<trigger>("trigger");
   // The radio
   r.Add<RadioAchiv>("RadioAchiv");
+  // Repairs and breakables
+  r.Add<ladderBroken>("ladderBroken");
+  r.Add<WallBreak>("WallBreak");
+  r.Add<ActionBochka>("ActionBochka");
+  r.Add<ActionBox>("ActionBox");
+  r.Add<screwObject>("screwObject");
+  r.Add<screwObject2>("screwObject2");
+  r.Add<screwObject3>("screwObject3");
+  r.Add<screwObject4>("screwObject4");
+  r.Add<RedCabel>("RedCabel");
+  r.Add<ActionWood>("ActionWood");
+  r.Add<Ventilyaciya>("Ventilyaciya");
+  // Hint and safe-zone volumes
+  r.Add<HelpShkaff>("HelpShkaff");
+  r.Add<HelpCar>("HelpCar");
+  r.Add<HelpDiraPol>("HelpDiraPol");
+  r.Add<HelpSafeZona>("HelpSafeZona");
+  r.Add<HelpSafeZona2>("HelpSafeZona2");
   // First-person movement and touch look
   r.Add<FirstPersonController>("FirstPersonController");
   r.Add<FixedTouchField>("FixedTouchField");

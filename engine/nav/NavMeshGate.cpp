@@ -18,6 +18,8 @@ void NavMeshGate::SetClosed(bool value) {
   if (auto* nav = GetWorld().GetSystem<NavMeshSystem>()) nav->ApplyGate(*this);
 }
 
+void NavMeshGate::OnDestroy() { SetClosed(false); }
+
 void NavMeshGate::WorldBounds(Vec3& min, Vec3& max) const {
   const Mat4& toWorld = GetTransform().LocalToWorld();
   min = Vec3(kInfinity);

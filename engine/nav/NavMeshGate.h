@@ -24,6 +24,9 @@ class NavMeshGate : public Component {
   bool Closed() const { return closed; }
   // Closes or opens the doorway for agents at once; paths through it are planned again.
   void SetClosed(bool value);
+  // Whatever blocked the doorway is gone with the gate (a wall broken through, a door taken
+  // off): it opens.
+  void OnDestroy() override;
 
   // The box's world bounds now.
   void WorldBounds(Vec3& min, Vec3& max) const;

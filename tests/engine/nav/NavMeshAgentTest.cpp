@@ -112,6 +112,20 @@ TEST_F(AgentTest, AClosedGateKeepsAgentsOutOfItsDoorway) {
   EXPECT_GT(Pos().z, 0.0f) << "the path through the doorway was dropped when the gate closed";
 }
 
+// What stood in the doorway is gone (a wall broken through, a door taken off): paths run
+// through it from the end of that frame.
+TEST_F(AgentTest, AClosedGateDestroyedWithItsObjectOpensTheDoorway) {
+  Load("gate");
+  Vec3 start = w->Find("Start")->transform.Position();
+  Vec3 goal = w->Find("Goal")->transform.Position();
+  NavMeshPath path;
+  ASSERT_FALSE(NavMesh::CalculatePath(w.World(), start, goal, path));
+  w->Destroy(w->Find("Door"));
+  EXPECT_FALSE(NavMesh::CalculatePath(w.World(), start, goal, path)) << "not before the end of the frame";
+  w.Run(1);
+  EXPECT_TRUE(NavMesh::CalculatePath(w.World(), start, goal, path));
+}
+
 TEST_F(AgentTest, StopsAtTheStoppingDistance) {
   struct Case {
     float stoppingDistance;

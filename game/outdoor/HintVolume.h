@@ -1,0 +1,33 @@
+#pragma once
+// A one-time hint: the first time the player walks in, the hint shows in the info box and the
+// volume is gone. If another message is showing just then, the hint is lost with it.
+#include "game/outdoor/PlayerVolume.h"
+
+#include <string>
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace game {
+
+class HintVolume : public PlayerVolume {
+ public:
+  explicit HintVolume(const std::string& hint) : hint(hint) {}
+
+  const std::string& Hint() const { return hint; }
+
+ protected:
+  void OnPlayerEnters() override;
+
+ private:
+  const std::string& hint;  // a slot of the text table, read when shown
+};
+
+template <class T>
+void BindHintVolume(engine::TypeBuilder<T>& t) {
+  t.FindsObject("Canvas").UsesResource("UI/infobox");
+}
+
+}  // namespace game
