@@ -118,6 +118,17 @@ class Level1LayoutTest : public ::testing::Test {
   static bool Down(const Vec3& from, float range, RaycastHit& hit) {
     return Physics::Raycast(from, Vec3(0, -1, 0), hit, range);
   }
+  // The first solid thing straight down (trigger volumes let bodies through), leaving out
+  // `hiddenAtStart`, an object the level start hides.
+  static bool SolidDown(const Vec3& from, float range, RaycastHit& hit, const std::string& hiddenAtStart) {
+    for (const RaycastHit& h : Physics::RaycastAll(from, Vec3(0, -1, 0), range, engine::kDefaultRaycastLayers,
+                                                   engine::QueryTriggers::Ignore)) {
+      if (h.gameObject->Name() == hiddenAtStart || IsUnder(*h.gameObject, hiddenAtStart)) continue;
+      hit = h;
+      return true;
+    }
+    return false;
+  }
 
   // The doors that never open for adversaries (the code door, the front bars) keep their
   // paths out while shut; the player opens them. While one of these lives, every gate is open:
@@ -157,6 +168,8 @@ TEST_F(Level1LayoutTest, EveryNamedObjectExistsOnce) {
       "Doorway_Corridor_GreenRoom", "Doorway_Corridor_RedRoom", "Doorway_GreenRoom_BoilerRoom",
       "Doorway_Bedroom_Landing", "Doorway_Bedroom_OldCoupleRoom", "Doorway_Landing_EastRoom",
       "Doorway_Landing_UpperCorridor", "Doorway_UpperCorridor_Bathroom", "Doorway_UpperCorridor_UpperSouth",
+      "Krishka", "Dver", "Dver2", "set_wood", "HoleBoard", "WallWeak", "RedCabel", "VentDuctInside",
+      "HintCabinet", "HintCar", "HintFloorHole", "HintSafeZone", "SafeZonePanel",
   };
   std::vector<GameObject*> all = W().AllObjects();
   for (const char* name : names) {
@@ -270,9 +283,10 @@ TEST_F(Level1LayoutTest, GroundAndUpperFloorsAtTheirHeights) {
 
 TEST_F(Level1LayoutTest, OpeningsInTheUpperFloor) {
   RaycastHit hit;
-  // The hole in the east room: nothing until the kitchen floor.
+  // The hole in the east room: nothing solid until the kitchen floor once the laid board is
+  // hidden (the level start hides it until the board is laid).
   Vec3 hole = PositionOf("HoleSpot");
-  ASSERT_TRUE(Down(hole + Vec3(0, 1.0f, 0), 6.0f, hit));
+  ASSERT_TRUE(SolidDown(hole + Vec3(0, 1.0f, 0), 6.0f, hit, "set_wood"));
   EXPECT_NEAR(hit.point.y, kGround, 0.02f);
   EXPECT_TRUE(IsUnder(*hit.gameObject, "Kitchen"));
   // The stair well: the stairs are the first thing under the landing's level.
@@ -380,4 +394,115 @@ TEST_F(Level1LayoutTest, EastRoomAndAtticAreOffTheWalkingPaths) {
   }
 }
 
+// --- Repairs, breakables and the volumes ------------------------------------------------------
+
+// Where a player can stand nearest `spot`: the navmesh point under it (every door the player
+// opens open), his origin 0.9 m above it.
+bool StandingNear(engine::World& world, const Vec3& spot, float floorY, Vec3& origin) {
+  NavMeshHit hit;
+  if (!NavMesh::SamplePosition(world, Vec3(spot.x, floorY, spot.z), 2.0f, hit)) return false;
+  origin = hit.position + Vec3(0, 0.9f, 0);
+  return true;
+}
+
+TEST_F(Level1LayoutTest, EveryFixtureAndToolCanBeReachedOnFoot) {
+  GatesOpen playerCanOpenThem;
+  struct Reach {
+    std::string name;
+    float reach;
+    float floorY;
+  };
+  std::vector<Reach> targets = {
+      {"WallWeak", 5.0f, kGround},   {"RedCabel", 3.0f, kGround},       {"HoleBoard", 3.0f, kUpper},
+      {"gm_wrench01", 3.0f, kGround}, {"gm_molotok", 3.0f, kGround},    {"gm_axe", 3.0f, kGround},
+      {"gm_Saw", 3.0f, kGround},     {"WoodNailed", 8.0f, kUpper},
+  };
+  for (GameObject* obj : W().AllObjects()) {
+    const std::string& n = obj->Name();
+    if (n.rfind("VentScrew", 0) == 0) targets.push_back({n, 3.0f, kGround});
+    if (n.rfind("DverScrew", 0) == 0) targets.push_back({n, 3.0f, kGround});
+    if (n.rfind("Dver2Screw", 0) == 0) targets.push_back({n, 3.0f, kUpper});
+    if (n.rfind("Barrel", 0) == 0 || n.rfind("Box", 0) == 0) {
+      if (obj->GetComponent<engine::Collider>() && !obj->IsStatic()) targets.push_back({n, 5.0f, kGround});
+    }
+  }
+  EXPECT_EQ(targets.size(), 8u + 12u + 5u);
+  Vec3 spawn = PositionOf("SpawnPoint");
+  for (const Reach& t : targets) {
+    SCOPED_TRACE(t.name);
+    Vec3 at = PositionOf(t.name);
+    Vec3 origin;
+    ASSERT_TRUE(StandingNear(W(), at, t.floorY, origin));
+    // A margin under the reach, for where a player really stops.
+    EXPECT_LT(engine::Distance(origin, at), t.reach - 0.3f);
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(W(), spawn, origin - Vec3(0, 0.9f, 0), path));
+  }
+}
+
+TEST_F(Level1LayoutTest, TheVentDuctIsCrawlHighAndOffTheAdversariesPaths) {
+  for (const Vec3& inside : {Vec3(-78.8f, 0.05f, -101.24f), Vec3(-80.0f, 0.05f, -101.24f), Vec3(-81.0f, 0.05f, -101.24f)}) {
+    SCOPED_TRACE(inside.x);
+    RaycastHit up;
+    ASSERT_TRUE(Physics::Raycast(inside, Vec3(0, 1, 0), up, 3.0f));
+    EXPECT_NEAR(up.point.y, 1.3f, 0.02f) << "a crouching player fits, a standing one does not";
+    NavMeshHit near;
+    EXPECT_FALSE(NavMesh::SamplePosition(W(), Vec3(inside.x, 0, inside.z), 0.3f, near));
+  }
+  // Its trigger fills it, and the panel closes its mouth in the boiler room.
+  GameObject* duct = Named("VentDuctInside");
+  ASSERT_NE(duct, nullptr);
+  EXPECT_TRUE(duct->GetComponent<engine::Collider>()->isTrigger);
+  EXPECT_EQ(duct->GetLayer(), engine::Layer::IgnoreRaycast);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(-76.5f, 0.6f, -101.24f), Vec3(-1, 0, 0), hit, 5.0f));
+  EXPECT_EQ(hit.gameObject, Named("Krishka"));
+  EXPECT_FALSE(Named("Krishka")->IsStatic());
+}
+
+TEST_F(Level1LayoutTest, TheSafeCornerIsReachedOnlyThroughTheLowGapInTheHedge) {
+  GatesOpen playerCanOpenThem;
+  Vec3 corner = PositionOf("SafeZoneSpot");
+  NavMeshHit inside;
+  ASSERT_TRUE(NavMesh::SamplePosition(W(), corner, 0.5f, inside)) << "the ground in the corner";
+  NavMeshPath path;
+  EXPECT_FALSE(NavMesh::CalculatePath(W(), Vec3(-85.6f, 0, -70.0f), inside.position, path));
+  RaycastHit up;
+  ASSERT_TRUE(Physics::Raycast(Vec3(-101.0f, 0.05f, -50.5f), Vec3(0, 1, 0), up, 3.0f));
+  EXPECT_NEAR(up.point.y, 1.3f, 0.02f) << "the gap is crawled through";
+  // The hint stands outside the gap, the panel's volume inside the corner.
+  EXPECT_GT(PositionOf("HintSafeZone").x, -100.6f);
+  EXPECT_LT(PositionOf("SafeZonePanel").x, -101.4f);
+}
+
+TEST_F(Level1LayoutTest, TheWeakWallAndTheScrewedDoorsKeepAdversariesOutUntilTheyAreGone) {
+  struct Way {
+    const char* what;
+    Vec3 from, to;
+  };
+  const Way ways[] = {
+      {"the nook behind the weak wall", Vec3(-81.2f, 0, -83.0f), PositionOf("WallNicheSpot")},
+      {"the bathroom into the east room", Vec3(-76.0f, kUpper, -91.0f), Vec3(-75.0f, kUpper, -84.0f)},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    NavMeshHit to;
+    ASSERT_TRUE(NavMesh::SamplePosition(W(), Vec3(way.to.x, way.from.y, way.to.z), 1.0f, to));
+    NavMeshPath path;
+    EXPECT_FALSE(NavMesh::CalculatePath(W(), way.from, to.position, path));
+    GatesOpen gone;
+    EXPECT_TRUE(NavMesh::CalculatePath(W(), way.from, to.position, path));
+  }
+  // The door from the kitchen to the green room: shut, the way round is through the corridor.
+  const Vec3 kitchen(-76.35f, 0, -86.8f), greenRoom(-76.35f, 0, -89.3f);
+  NavMeshPath around;
+  ASSERT_TRUE(NavMesh::CalculatePath(W(), kitchen, greenRoom, around));
+  EXPECT_GT(around.Length(), 10.0f);
+  GatesOpen gone;
+  NavMeshPath through;
+  ASSERT_TRUE(NavMesh::CalculatePath(W(), kitchen, greenRoom, through));
+  EXPECT_LT(through.Length(), 3.0f);
+}
+
 }  // namespace
+
