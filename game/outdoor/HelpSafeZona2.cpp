@@ -5,10 +5,12 @@
 
 namespace game {
 
-void HelpSafeZona2::Bind(engine::TypeBuilder<HelpSafeZona2>& t) { t.FindsObject("Canvas").UsesResource(kPanel); }
+void HelpSafeZona2::Bind(engine::TypeBuilder<HelpSafeZona2>& t) {
+  t.FindsObject("Canvas", &HelpSafeZona2::canvas).UsesResource(kPanel, &HelpSafeZona2::panel);
+}
 
 void HelpSafeZona2::OnPlayerEnters() {
-  CreatePanel(GetWorld(), kPanel, kPanelName);
+  CreatePanel(GetWorld(), panel, kPanelName, canvas.Get());
   DestroySelf();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the safe corner: the first time the player gets there, the safe-zone panel opens
 // ("UI/PanelSafeZone", named "PanelSafeZone", under "Canvas") and the volume is gone.
+#include "engine/core/Lookup.h"
 #include "game/outdoor/PlayerVolume.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ class HelpSafeZona2 : public PlayerVolume {
   static constexpr const char* kPanelName = "PanelSafeZone";
 
   static void Bind(engine::TypeBuilder<HelpSafeZona2>& t);
+
+  engine::Ref<engine::GameObject> canvas;  // "Canvas"
+  engine::Prefab panel;
 
  protected:
   void OnPlayerEnters() override;

@@ -6,7 +6,7 @@
 namespace game {
 
 void HintVolume::OnPlayerEnters() {
-  ShowMessage(GetWorld(), hint);  // dropped while another message shows; the hint is spent either way
+  ShowMessage(GetWorld(), messages, hint);  // dropped while another message shows; the hint is spent either way
   DestroySelf();
 }
 

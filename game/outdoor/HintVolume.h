@@ -2,13 +2,9 @@
 // A one-time hint: the first time the player walks in, the hint shows in the info box and the
 // volume is gone. If another message is showing just then, the hint is lost with it.
 #include "game/outdoor/PlayerVolume.h"
+#include "game/player/InfoBox.h"
 
 #include <string>
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-}
 
 namespace game {
 
@@ -17,6 +13,8 @@ class HintVolume : public PlayerVolume {
   explicit HintVolume(const std::string& hint) : hint(hint) {}
 
   const std::string& Hint() const { return hint; }
+
+  InfoBoxChannel messages;
 
  protected:
   void OnPlayerEnters() override;
@@ -27,7 +25,7 @@ class HintVolume : public PlayerVolume {
 
 template <class T>
 void BindHintVolume(engine::TypeBuilder<T>& t) {
-  t.FindsObject("Canvas").UsesResource("UI/infobox");
+  BindInfoBox(t, &T::messages);
 }
 
 }  // namespace game

@@ -60,7 +60,7 @@ TEST_P(Hints, ThePlayerWalkingInSeesTheHintOnce) {
 TEST_P(Hints, AHintThatMeetsAnOpenInfoBoxIsSpentUnseen) {
   const HintRow& row = GetParam();
   const Vec3 where = Object(row.volume).transform.Position();
-  ASSERT_TRUE(ShowMessage(w.World(), "something else"));
+  ASSERT_TRUE(ShowMessage(w.World(), {w->Find("Canvas"), {"UI/infobox"}}, "something else"));
   engine::EventLog::Clear();
   PassThrough("FPSController", row.volume);
   EXPECT_TRUE(Messages().empty());
