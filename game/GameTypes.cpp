@@ -3,6 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "game/adversaries/DogGrandpa.h"
 #include "game/adversaries/HumanMa.h"
+#include "game/adversaries/HumanPa.h"
 #include "game/adversaries/chapter1granny1.h"
 #include "game/adversaries/chapter1granny1granny.h"
 #include "game/core/ChangeLanguage.h"
@@ -56,6 +57,8 @@
 #include "game/outdoor/HelpSafeZona.h"
 #include "game/outdoor/HelpSafeZona2.h"
 #include "game/outdoor/HelpShkaff.h"
+#include "game/outdoor/Zone1.h"
+#include "game/outdoor/Zone2.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FixedButton.h"
 #include "game/player/FixedTouchField.h"
@@ -169,12 +172,14 @@ void RegisterGameTypes() {
   r.Add<RedCabel>("RedCabel");
   r.Add<ActionWood>("ActionWood");
   r.Add<Ventilyaciya>("Ventilyaciya");
-  // Hint and safe-zone volumes
+  // Hint, safe-zone and camera volumes
   r.Add<HelpShkaff>("HelpShkaff");
   r.Add<HelpCar>("HelpCar");
   r.Add<HelpDiraPol>("HelpDiraPol");
   r.Add<HelpSafeZona>("HelpSafeZona");
   r.Add<HelpSafeZona2>("HelpSafeZona2");
+  r.Add<Zone1>("Zone1");
+  r.Add<Zone2>("Zone2");
   // First-person movement and touch look
   r.Add<FirstPersonController>("FirstPersonController");
   r.Add<FixedTouchField>("FixedTouchField");
@@ -226,6 +231,7 @@ void RegisterGameTypes() {
   r.Add<wrench01>("wrench01");
   // Adversaries
   r.Add<HumanMa>("HumanMa");
+  r.Add<HumanPa>("HumanPa");
   r.Add<DogGrandpa>("DogGrandpa");
   // Chapter 2: the opening, the boat and the endings
   r.Add<PromoGame2>("PromoGame2");

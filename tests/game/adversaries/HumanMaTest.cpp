@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/core/VariblesGlobal.h"
+#include "tests/game/adversaries/AdversaryTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,8 @@ constexpr float kPlayerRise = 0.9f;  // the player's origin above the floor (cap
 const std::array<const char*, 5> kPatrolPoints = {"table45", "ChairMainRoom", "pumpkin371", "kitchenFridge",
                                                   "sideTable_4"};
 
-int Instantiated(const std::string& resource) {
-  int n = 0;
-  for (const auto& e : engine::EventLog::Entries()) {
-    n += e.event == "instantiated" && e.fields.value("resource", "") == resource;
-  }
-  return n;
-}
-
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using adversaries_test::Flat;
+using adversaries_test::Instantiated;
 
 class GrandmaTest : public ::testing::Test {
  protected:
@@ -88,43 +82,9 @@ class GrandmaTest : public ::testing::Test {
 
   // Where to put the player so that, measured the way grandma measures (3D vectors from her
   // position), he is `distance` away at `angle` degrees from her forward, `kPlayerRise` above
-  // her feet, on her right. With `exact...`, the float coordinates are nudged by a few steps
-  // each until that measure comes out exactly; false if no nearby point gives it.
+  // her feet, on her right (exactly so, with `exact...`; false if no nearby point gives it).
   bool PlayerAt(float distance, float angle, bool exactDistance, bool exactAngle, Vec3& out) const {
-    const Vec3 from = Her();
-    const Vec3 forward = Forward();
-    float across = std::sqrt(distance * distance - kPlayerRise * kPlayerRise);
-    float cosTheta = distance * std::cos(angle * engine::kDeg2Rad) / across;
-    float theta = std::acos(std::clamp(cosTheta, -1.0f, 1.0f));
-    const Vec3 guess = from + Vec3(across * std::sin(theta), kPlayerRise, across * std::cos(theta));
-    auto fits = [&](const Vec3& p) {
-      return (!exactDistance || engine::Distance(from, p) == distance) &&
-             (!exactAngle || engine::AngleBetween(p - from, forward) == angle);
-    };
-    out = guess;
-    if (fits(guess)) return true;
-    // The float neighbours of each coordinate, nearest first in the search below.
-    constexpr int kSteps = 40;
-    std::array<std::array<float, 2 * kSteps + 1>, 3> near;
-    for (int axis = 0; axis < 3; ++axis) {
-      near[axis][kSteps] = guess[axis];
-      for (int i = 1; i <= kSteps; ++i) {
-        near[axis][kSteps + i] = std::nextafter(near[axis][kSteps + i - 1], std::numeric_limits<float>::infinity());
-        near[axis][kSteps - i] = std::nextafter(near[axis][kSteps - i + 1], -std::numeric_limits<float>::infinity());
-      }
-    }
-    for (int i = 0; i <= 2 * kSteps; ++i) {
-      for (int j = 0; j <= 2 * kSteps; ++j) {
-        for (int k = 0; k <= 2 * kSteps; ++k) {
-          Vec3 p(near[0][i], near[1][j], near[2][k]);
-          if (fits(p)) {
-            out = p;
-            return true;
-          }
-        }
-      }
-    }
-    return false;
+    return adversaries_test::PlayerAt(Her(), Forward(), kPlayerRise, distance, angle, exactDistance, exactAngle, out);
   }
 
   void PutPlayer(const Vec3& p) { player->transform.SetPosition(p); }
