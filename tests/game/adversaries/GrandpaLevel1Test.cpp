@@ -1,0 +1,156 @@
+// Grandpa in the real chapter-1 house (content/): how he is built, his post by the monitors,
+// and that an alarm takes him out through the front door to the yard and back to within a
+// metre of his post.
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshGate.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/adversaries/HumanMa.h"
+#include "game/adversaries/HumanPa.h"
+#include "game/core/VariblesGlobal.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using testing_support::GameContent;
+using testing_support::TestWorld;
+
+constexpr float kDt = 1.0f / 30.0f;
+
+float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The highest point drawn by the figure below `root`.
+float FigureTop(const GameObject& root) {
+  float top = -1e9f;
+  for (engine::Transform* child : root.transform.Children()) {
+    GameObject& part = child->GetGameObject();
+    if (part.GetComponent<engine::MeshRenderer>()) {
+      top = std::max(top, part.transform.Position().y + 0.5f * part.transform.LossyScale().y);
+    }
+    top = std::max(top, FigureTop(part));
+  }
+  return top;
+}
+
+class GrandpaLevel1Test : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    VariblesGlobal::ResetToProgramStart();
+    HumanPa::CameraPosition = true;
+    HumanPa::State2 = 0;
+    world = std::make_unique<TestWorld>(GameContent());
+    loaded = (*world)->LoadSceneNow("level1");
+    world->Run(1, kDt);
+  }
+  static void TearDownTestSuite() {
+    world.reset();
+    VariblesGlobal::ResetToProgramStart();
+    HumanMa::PositionGo = HumanPa::PositionGo = Vec3(0.0f);
+    HumanPa::CameraPosition = true;
+    HumanPa::State2 = 0;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(loaded);
+    grandpa = W().Find("GrandPA");
+    ASSERT_NE(grandpa, nullptr);
+    pa = grandpa->GetComponent<HumanPa>();
+    ASSERT_NE(pa, nullptr);
+  }
+  static engine::World& W() { return world->World(); }
+
+  static std::unique_ptr<TestWorld> world;
+  static bool loaded;
+  GameObject* grandpa = nullptr;
+  HumanPa* pa = nullptr;
+};
+
+std::unique_ptr<TestWorld> GrandpaLevel1Test::world;
+bool GrandpaLevel1Test::loaded = false;
+
+TEST_F(GrandpaLevel1Test, IsBuiltForDoorsTheStunGunAndTheCatchAndTallerThanGrandma) {
+  EXPECT_TRUE(grandpa->CompareTag("Bot"));
+  auto* agent = grandpa->GetComponent<engine::NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_LT(agent->stoppingDistance, HumanPa::kAtPost) << "he must come within a metre of his post";
+  auto* body = grandpa->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->isKinematic);
+  bool solid = false, trigger = false;
+  for (auto* c : grandpa->GetComponents<engine::Collider>()) (c->isTrigger ? trigger : solid) = true;
+  for (engine::Transform* child : grandpa->transform.Children()) {
+    for (auto* c : child->GetGameObject().GetComponents<engine::Collider>()) {
+      trigger = trigger || (c->isTrigger && c->AttachedRigidbody() == body);
+    }
+  }
+  EXPECT_TRUE(solid);
+  EXPECT_TRUE(trigger);
+  GameObject* camera = W().FindIncludingInactive("CameraGrandPA");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FALSE(camera->ActiveSelf());
+  EXPECT_TRUE(camera->transform.IsChildOf(grandpa->transform));
+  ASSERT_NE(camera->GetComponent<engine::Camera>(), nullptr);
+  ASSERT_NE(camera->GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_TRUE(camera->GetComponent<engine::Rigidbody>()->isKinematic);
+  GameObject* grandma = W().Find("GrandMA");
+  ASSERT_NE(grandma, nullptr);
+  EXPECT_GT(FigureTop(*grandpa) - grandpa->transform.Position().y, FigureTop(*grandma) - grandma->transform.Position().y);
+}
+
+TEST_F(GrandpaLevel1Test, HeStandsAtHisPostByTheMonitors) {
+  EXPECT_EQ(W().Find("PosGrandPA"), nullptr) << "his marker is gone";
+  world->RunSeconds(1.0f, kDt);
+  EXPECT_EQ(pa->State, HumanPa::kWalk);
+  EXPECT_TRUE(HumanPa::CameraPosition);
+  EXPECT_LE(Flat(grandpa->transform.Position(), pa->DefaultPosition), HumanPa::kAtPost);
+  EXPECT_LT(Flat(pa->DefaultPosition, W().Find("MonitorDesk")->transform.Position()), 2.0f);
+}
+
+TEST_F(GrandpaLevel1Test, AnAlarmTakesHimOutToTheYardAndBackToHisPost) {
+  VariblesGlobal::GameMode = 0;  // he is sent, not chasing
+  // The player has taken the bars off the front door and stands by the car.
+  for (GameObject* obj : W().AllObjects()) {
+    if (auto* gate = obj->GetComponent<engine::NavMeshGate>(); gate && obj->Name() == "FrontDoorBars") gate->SetClosed(false);
+  }
+  GameObject* player = W().Find("FPSController");
+  auto* controller = player->GetComponent<engine::Collider>();
+  controller->SetEnabled(false);
+  const Vec3 yard(-83.0f, 0.9f, -66.0f);
+  player->transform.SetPosition(yard);
+  controller->SetEnabled(true);
+  HumanPa::State2 = 1;
+  world->Run(1, kDt);
+  ASSERT_EQ(HumanPa::PositionGo, player->transform.Position());
+  float walked = 0.0f;
+  while (pa->State == HumanPa::kWalk && walked < 60.0f) {
+    world->Run(1, kDt);
+    walked += kDt;
+  }
+  ASSERT_EQ(pa->State, HumanPa::kSearch) << "stopped at " << grandpa->transform.Position().x << ", "
+                                         << grandpa->transform.Position().z << " after " << walked << " s";
+  EXPECT_GT(grandpa->transform.Position().z, -76.0f) << "out in the yard";
+  EXPECT_FALSE(HumanPa::CameraPosition);
+  // He searches, then goes home.
+  bool home = false;
+  for (float t = 0; t < 60.0f && !home; t += kDt) {
+    world->Run(1, kDt);
+    home = pa->State == HumanPa::kWalk && HumanPa::CameraPosition;
+  }
+  EXPECT_TRUE(home);
+  EXPECT_LE(Flat(grandpa->transform.Position(), pa->DefaultPosition), HumanPa::kAtPost);
+  VariblesGlobal::GameMode = 1;
+}
+
+}  // namespace
+}  // namespace game
