@@ -86,10 +86,11 @@ TEST_F(GrandmaLevel1Test, IsBuiltForDoorsTheStunGunAndTheCatch) {
   ASSERT_NE(catchCamera, nullptr);
   ASSERT_NE(camera->GetComponent<engine::Rigidbody>(), nullptr);
   EXPECT_TRUE(camera->GetComponent<engine::Rigidbody>()->isKinematic);
-  // When it is on it draws over every other world camera of the level.
+  // When it is on it draws over every other world camera of the level (but grandpa's catch
+  // camera: one catch at a time, and each camera is off outside its own).
   for (GameObject* obj : W().AllObjects()) {
     auto* other = obj->GetComponent<engine::Camera>();
-    if (!other || other == catchCamera || other->overlay) continue;
+    if (!other || other == catchCamera || other->overlay || obj->Name() == "CameraGrandPA") continue;
     EXPECT_GT(catchCamera->depth, other->depth) << obj->Name();
   }
   GameObject* skull = W().Find("IcoSkullText");

@@ -100,7 +100,13 @@ TEST_F(GrandpaLevel1Test, IsBuiltForDoorsTheStunGunAndTheCatchAndTallerThanGrand
   ASSERT_NE(camera, nullptr);
   EXPECT_FALSE(camera->ActiveSelf());
   EXPECT_TRUE(camera->transform.IsChildOf(grandpa->transform));
-  ASSERT_NE(camera->GetComponent<engine::Camera>(), nullptr);
+  auto* catchCamera = camera->GetComponent<engine::Camera>();
+  ASSERT_NE(catchCamera, nullptr);
+  for (GameObject* obj : W().AllObjects()) {
+    auto* other = obj->GetComponent<engine::Camera>();
+    if (!other || other == catchCamera || other->overlay || obj->Name() == "CameraGrandMA") continue;
+    EXPECT_GT(catchCamera->depth, other->depth) << obj->Name() << ": his catch draws over it";
+  }
   ASSERT_NE(camera->GetComponent<engine::Rigidbody>(), nullptr);
   EXPECT_TRUE(camera->GetComponent<engine::Rigidbody>()->isKinematic);
   GameObject* grandma = W().Find("GrandMA");
