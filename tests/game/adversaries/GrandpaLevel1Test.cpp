@@ -11,6 +11,7 @@
 #include "game/adversaries/HumanMa.h"
 #include "game/adversaries/HumanPa.h"
 #include "game/core/VariblesGlobal.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,44 @@ TEST_F(GrandpaLevel1Test, AnAlarmTakesHimOutToTheYardAndBackToHisPost) {
   EXPECT_TRUE(home);
   EXPECT_LE(Flat(grandpa->transform.Position(), pa->DefaultPosition), HumanPa::kAtPost);
   VariblesGlobal::GameMode = 1;
+}
+
+// The stun gun's bolt, fired across the living room at grandpa by his monitors, enters his
+// trigger and lays him down for 200 s where he stands.
+TEST(GrandpaStunGunTest, TheBoltKnocksGrandpaOutForTwoHundredSeconds) {
+  VariblesGlobal::ResetToProgramStart();
+  HumanPa::CameraPosition = true;
+  TestWorld w(GameContent());
+  ASSERT_TRUE(w->LoadSceneNow("level1"));
+  w.RunSeconds(1.0f, kDt);
+  GameObject* grandpa = w->Find("GrandPA");
+  ASSERT_NE(grandpa, nullptr);
+  auto* pa = grandpa->GetComponent<HumanPa>();
+  VariblesGlobal::GameMode = 0;  // he must not catch the player while he aims
+  GameObject* player = w->Find("FPSController");
+  auto* controller = player->GetComponent<engine::Collider>();
+  controller->SetEnabled(false);
+  player->transform.SetPosition(grandpa->transform.Position() + Vec3(4.5f, 0.9f, 0));
+  controller->SetEnabled(true);
+  auto result = testing_support::PlayScript(w.World(),
+                                            "set VariblesGlobal.Ammo 1\n"
+                                            "set VariblesGlobal.SelectObject \"Pistol\"\n"
+                                            "frames 2\n"
+                                            "look GrandPA\n"
+                                            "ui IcoShoot\n"
+                                            "expect VariblesGlobal.Ammo == 0\n"
+                                            "wait 0.5\n"
+                                            "expect GrandPA.State == 2\n"
+                                            "expect animstate GrandPA == \"die\"\n",
+                                            "stun.script", kDt);
+  ASSERT_EQ(result.exitCode, 0) << result.message;
+  EXPECT_NEAR(pa->TimerDie, HumanPa::kStunSeconds - 0.5f, 0.2f);
+  const Vec3 lying = grandpa->transform.Position();
+  w.RunSeconds(10.0f, kDt);
+  EXPECT_EQ(pa->State, HumanPa::kStunned);
+  EXPECT_LT(engine::Distance(grandpa->transform.Position(), lying), 0.05f);
+  VariblesGlobal::ResetToProgramStart();
+  HumanPa::PositionGo = HumanMa::PositionGo = Vec3(0.0f);
 }
 
 }  // namespace
