@@ -2,7 +2,14 @@
 // Helpers for the adversaries' tests: where to stand to be at a given distance and angle from
 // one, and how often a resource was created.
 #include "engine/core/EventLog.h"
+#include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +71,44 @@ inline bool PlayerAt(const engine::Vec3& from, const engine::Vec3& forward, floa
     }
   }
   return false;
+}
+
+// An adversary of the real house as doors, the stun gun and the catch need it: tagged "Bot",
+// an agent on the navmesh, a kinematic body with a solid collider and a trigger (on it or a
+// child) for the projectile, and its catch camera below it, off, with a kinematic body,
+// drawing over every world camera of the level but `otherCatchCamera` (one catch at a time).
+inline void ExpectBuiltForDoorsTheStunGunAndTheCatch(engine::World& w, engine::GameObject& adversary,
+                                                     const std::string& catchCamera,
+                                                     const std::string& otherCatchCamera) {
+  EXPECT_TRUE(adversary.CompareTag("Bot"));  // doors open for it
+  auto* agent = adversary.GetComponent<engine::NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  auto* body = adversary.GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->isKinematic);
+  bool solid = false, trigger = false;
+  for (auto* c : adversary.GetComponents<engine::Collider>()) (c->isTrigger ? trigger : solid) = true;
+  for (engine::Transform* child : adversary.transform.Children()) {
+    for (auto* c : child->GetGameObject().GetComponents<engine::Collider>()) {
+      trigger = trigger || (c->isTrigger && c->AttachedRigidbody() == body);
+    }
+  }
+  EXPECT_TRUE(solid);
+  EXPECT_TRUE(trigger);
+  engine::GameObject* camera = w.FindIncludingInactive(catchCamera);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FALSE(camera->ActiveSelf());
+  EXPECT_TRUE(camera->transform.IsChildOf(adversary.transform));
+  auto* view = camera->GetComponent<engine::Camera>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(camera->GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_TRUE(camera->GetComponent<engine::Rigidbody>()->isKinematic);
+  for (engine::GameObject* obj : w.AllObjects()) {
+    auto* other = obj->GetComponent<engine::Camera>();
+    if (!other || other == view || other->overlay || obj->Name() == otherCatchCamera) continue;
+    EXPECT_GT(view->depth, other->depth) << obj->Name();
+  }
 }
 
 }  // namespace game::adversaries_test

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/adversaries/HumanMa.h"
 #include "game/core/VariblesGlobal.h"
+#include "tests/game/adversaries/AdversaryTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -59,40 +60,9 @@ std::unique_ptr<TestWorld> GrandmaLevel1Test::world;
 bool GrandmaLevel1Test::loaded = false;
 
 TEST_F(GrandmaLevel1Test, IsBuiltForDoorsTheStunGunAndTheCatch) {
-  EXPECT_TRUE(grandma->CompareTag("Bot"));  // doors open for her
-  auto* agent = grandma->GetComponent<engine::NavMeshAgent>();
-  ASSERT_NE(agent, nullptr);
-  EXPECT_TRUE(agent->isOnNavMesh());
-  auto* body = grandma->GetComponent<engine::Rigidbody>();
-  ASSERT_NE(body, nullptr);
-  EXPECT_TRUE(body->isKinematic);
-  // A solid collider on her body and a trigger for the projectile.
-  bool solid = false, trigger = false;
-  for (auto* c : grandma->GetComponents<engine::Collider>()) (c->isTrigger ? trigger : solid) = true;
-  for (engine::Transform* child : grandma->transform.Children()) {
-    for (auto* c : child->GetGameObject().GetComponents<engine::Collider>()) {
-      trigger = trigger || (c->isTrigger && c->AttachedRigidbody() == body);
-    }
-  }
-  EXPECT_TRUE(solid);
-  EXPECT_TRUE(trigger);
-  // She starts out for the dining table; her face camera waits, off, below her.
+  adversaries_test::ExpectBuiltForDoorsTheStunGunAndTheCatch(W(), *grandma, "CameraGrandMA", "CameraGrandPA");
+  // She starts out for the dining table.
   EXPECT_EQ(HumanMa::PositionGo, W().Find("table45")->transform.Position());
-  GameObject* camera = W().FindIncludingInactive("CameraGrandMA");
-  ASSERT_NE(camera, nullptr);
-  EXPECT_FALSE(camera->ActiveSelf());
-  EXPECT_TRUE(camera->transform.IsChildOf(grandma->transform));
-  auto* catchCamera = camera->GetComponent<engine::Camera>();
-  ASSERT_NE(catchCamera, nullptr);
-  ASSERT_NE(camera->GetComponent<engine::Rigidbody>(), nullptr);
-  EXPECT_TRUE(camera->GetComponent<engine::Rigidbody>()->isKinematic);
-  // When it is on it draws over every other world camera of the level (but grandpa's catch
-  // camera: one catch at a time, and each camera is off outside its own).
-  for (GameObject* obj : W().AllObjects()) {
-    auto* other = obj->GetComponent<engine::Camera>();
-    if (!other || other == catchCamera || other->overlay || obj->Name() == "CameraGrandPA") continue;
-    EXPECT_GT(catchCamera->depth, other->depth) << obj->Name();
-  }
   GameObject* skull = W().Find("IcoSkullText");
   ASSERT_NE(skull, nullptr);
   ASSERT_NE(skull->GetComponent<engine::Text>(), nullptr);

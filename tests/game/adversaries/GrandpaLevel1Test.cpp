@@ -11,6 +11,7 @@
 #include "game/adversaries/HumanMa.h"
 #include "game/adversaries/HumanPa.h"
 #include "game/core/VariblesGlobal.h"
+#include "tests/game/adversaries/AdversaryTestSupport.h"
 #include "tests/support/ScriptPlay.h"
 #include "tests/support/TestWorld.h"
 
@@ -29,7 +30,7 @@ using testing_support::TestWorld;
 
 constexpr float kDt = 1.0f / 30.0f;
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+using adversaries_test::Flat;
 
 // The highest point drawn by the figure below `root`.
 float FigureTop(const GameObject& root) {
@@ -80,36 +81,10 @@ std::unique_ptr<TestWorld> GrandpaLevel1Test::world;
 bool GrandpaLevel1Test::loaded = false;
 
 TEST_F(GrandpaLevel1Test, IsBuiltForDoorsTheStunGunAndTheCatchAndTallerThanGrandma) {
-  EXPECT_TRUE(grandpa->CompareTag("Bot"));
+  adversaries_test::ExpectBuiltForDoorsTheStunGunAndTheCatch(W(), *grandpa, "CameraGrandPA", "CameraGrandMA");
   auto* agent = grandpa->GetComponent<engine::NavMeshAgent>();
   ASSERT_NE(agent, nullptr);
-  EXPECT_TRUE(agent->isOnNavMesh());
   EXPECT_LT(agent->stoppingDistance, HumanPa::kAtPost) << "he must come within a metre of his post";
-  auto* body = grandpa->GetComponent<engine::Rigidbody>();
-  ASSERT_NE(body, nullptr);
-  EXPECT_TRUE(body->isKinematic);
-  bool solid = false, trigger = false;
-  for (auto* c : grandpa->GetComponents<engine::Collider>()) (c->isTrigger ? trigger : solid) = true;
-  for (engine::Transform* child : grandpa->transform.Children()) {
-    for (auto* c : child->GetGameObject().GetComponents<engine::Collider>()) {
-      trigger = trigger || (c->isTrigger && c->AttachedRigidbody() == body);
-    }
-  }
-  EXPECT_TRUE(solid);
-  EXPECT_TRUE(trigger);
-  GameObject* camera = W().FindIncludingInactive("CameraGrandPA");
-  ASSERT_NE(camera, nullptr);
-  EXPECT_FALSE(camera->ActiveSelf());
-  EXPECT_TRUE(camera->transform.IsChildOf(grandpa->transform));
-  auto* catchCamera = camera->GetComponent<engine::Camera>();
-  ASSERT_NE(catchCamera, nullptr);
-  for (GameObject* obj : W().AllObjects()) {
-    auto* other = obj->GetComponent<engine::Camera>();
-    if (!other || other == catchCamera || other->overlay || obj->Name() == "CameraGrandMA") continue;
-    EXPECT_GT(catchCamera->depth, other->depth) << obj->Name() << ": his catch draws over it";
-  }
-  ASSERT_NE(camera->GetComponent<engine::Rigidbody>(), nullptr);
-  EXPECT_TRUE(camera->GetComponent<engine::Rigidbody>()->isKinematic);
   GameObject* grandma = W().Find("GrandMA");
   ASSERT_NE(grandma, nullptr);
   EXPECT_GT(FigureTop(*grandpa) - grandpa->transform.Position().y, FigureTop(*grandma) - grandma->transform.Position().y);
