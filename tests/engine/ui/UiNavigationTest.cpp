@@ -117,6 +117,26 @@ TEST_F(UiNavigationTest, APointerPressHidesTheFrameAndWithoutAMenuTheKeysAreTheG
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "left for the game (the pause)";
 }
 
+TEST_F(UiNavigationTest, TheStickStepsOncePerFlick) {
+  Tap(Key::Down);
+  ASSERT_EQ(Selected(), "TopLeft");
+  Input::SetGamepadStick(Vec2(0.9f, 0.1f));
+  w.Run(1);
+  EXPECT_EQ(Selected(), "TopRight");
+  w.Run(5);  // held: no more steps
+  Input::SetGamepadStick(Vec2(0.3f, -0.9f));
+  w.Run(1);
+  EXPECT_EQ(Selected(), "Back") << "a new direction is a new flick";
+  Input::SetGamepadStick(Vec2(0, 0));
+  w.Run(1);
+  Input::SetGamepadStick(Vec2(0, 0.8f));
+  w.Run(1);
+  EXPECT_EQ(Selected(), "BottomLeft");
+  Input::SetGamepadStick(Vec2(0, 0.5f));  // under the step: nothing
+  w.Run(1);
+  EXPECT_EQ(Selected(), "BottomLeft");
+}
+
 TEST_F(UiNavigationTest, TheNeighbourIsTheNearestAlongTheWayWithTheDistanceAcrossCountingTwice) {
   auto item = [](float x, float y) {
     UiNavItem i;
