@@ -39,6 +39,7 @@
 #include "game/fixtures/StunBolt.h"
 #include "game/fixtures/bmwx5.h"
 #include "game/fixtures/warbench.h"
+#include "game/menus/FinishUi.h"
 #include "game/menus/RadioAchiv.h"
 #include "game/outdoor/trigger.h"
 #include "game/fixtures/ActionBochka.h"
@@ -158,6 +159,7 @@ void RegisterGameTypes() {
   r.Add<CameraFinish>("CameraFinish");
   r.Add<bmwx5>("bmwx5");
   r.Add<trigger>("trigger");
+  r.Add<FinishUi>("FinishUi");
   // The radio
   r.Add<RadioAchiv>("RadioAchiv");
   // Repairs and breakables
