@@ -8,6 +8,12 @@ target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Werro
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(project_options INTERFACE -Wno-restrict -Wno-stringop-overread -Wno-stringop-overflow)
 endif()
+# Debug information is compressed: every test and benchmark links the whole engine, and
+# uncompressed they fill several gigabytes of disk.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(project_options INTERFACE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+  target_link_options(project_options INTERFACE $<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+endif()
 if(PANSELHILL_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
