@@ -2,6 +2,7 @@
 
 #include "engine/EngineSystems.h"
 #include "engine/EngineTypes.h"
+#include "engine/audio/Synth.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/TypeRegistry.h"
@@ -11,11 +12,13 @@
 #include "engine/platform/AdvertisingSdk.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/script/ScriptLibrary.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/HouseAds.h"
 #include "game/GameTypes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,12 +72,8 @@ bool Application::Init() {
   }
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
 
-  auto dataFolder = engine::ResolveDataFolder(options.dataDir);
-  if (dataFolder) {
-    engine::OpenDataFolder(*dataFolder);
-  } else {
-    engine::Log::Warning("no data folder: progress and settings are kept in memory only");
-  }
+  // A content check keeps no progress: it runs beside a game that may hold the folder.
+  if (!options.checkContent && !OpenData()) return false;
 
   if (!options.log.empty()) {
     logFile.reset(std::fopen(options.log.c_str(), "w"));
@@ -107,6 +106,28 @@ void Application::InstallHouseAds(const std::filesystem::path& contentDir) {
   const nlohmann::json* catalogue = content->ReadJson(kHouseAdsFile, errors);
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
   if (catalogue) service->SetSdk(std::make_unique<engine::HouseAds>(*world, *catalogue, kHouseAdsFile));
+}
+
+bool Application::OpenData() {
+  auto dataFolder = engine::ResolveDataFolder(options.dataDir);
+  if (!dataFolder) {
+    engine::Log::Warning("no data folder: progress and settings are kept in memory only");
+    return true;
+  }
+  std::string message;
+  switch (dataLock.Acquire(*dataFolder, message)) {
+    case engine::DataFolderLock::Result::Taken:
+      break;
+    case engine::DataFolderLock::Result::HeldByAnother:
+      alreadyRunning = message + ". Close that one first, or give this one a folder of its own with --data-dir.";
+      std::fprintf(stderr, "panselhill: %s\n", alreadyRunning.c_str());
+      return false;
+    case engine::DataFolderLock::Result::Failed:
+      engine::Log::Warning("data folder: " + message + "; going on without the lock");
+      break;
+  }
+  engine::OpenDataFolder(*dataFolder);
+  return true;
 }
 
 std::string Application::StartScene() const { return options.scene.empty() ? startScene : options.scene; }
@@ -150,6 +171,20 @@ int Application::RunHeadless() {
 
 int Application::CheckContent() {
   engine::ContentErrors problems = engine::CheckContent(*world);
+  // Sound recipes are rendered only when first played: render each one now.
+  std::vector<fs::path> recipes;
+  std::error_code ec;
+  for (auto& entry : fs::directory_iterator(content->Root() / "sounds", ec)) {
+    if (entry.path().extension() == ".json") recipes.push_back(entry.path());
+  }
+  std::sort(recipes.begin(), recipes.end());
+  for (const fs::path& recipe : recipes) {
+    const std::string prefix = recipe.string() + ": ";
+    for (std::string error : engine::LoadSoundRecipe(recipe).errors) {
+      if (error.rfind(prefix, 0) == 0) error.erase(0, prefix.size());
+      problems.push_back({"sounds/" + recipe.filename().string(), "", "", error});
+    }
+  }
   for (const engine::ContentError& p : problems) std::printf("%s\n", p.ToString().c_str());
   std::printf("%zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
   return problems.empty() ? 0 : 1;

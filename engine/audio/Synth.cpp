@@ -1,5 +1,7 @@
 #include "engine/audio/Synth.h"
 
+#include "engine/core/JsonText.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -1220,13 +1222,12 @@ SynthResult LoadSoundRecipe(const std::filesystem::path& file, int sampleRate) {
   std::stringstream text;
   text << in.rdbuf();
   json recipe;
-  try {
-    recipe = json::parse(text.str());
-  } catch (const json::parse_error& e) {
+  std::string problem;
+  if (!ParseJsonText(text.str(), recipe, problem)) {
     SynthResult result;
     result.clip.name = name;
     result.clip.sampleRate = sampleRate;
-    result.errors.push_back(file.string() + ": not valid JSON (" + e.what() + ")");
+    result.errors.push_back(file.string() + ": not valid JSON (" + problem + ")");
     return result;
   }
   SynthResult result = Synthesize(recipe, name, sampleRate);

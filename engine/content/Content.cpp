@@ -2,6 +2,7 @@
 
 #include "engine/content/LoadContext.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects inside objects, prefab copies included. The game's deepest is about six; each level
+// costs stack in loading and in every walk of the tree.
+constexpr int kMaxObjectDepth = 64;
 
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
@@ -116,18 +120,10 @@ const nlohmann::json* Content::ReadJson(const fs::path& relative, ContentErrors&
   }
   std::stringstream text;
   text << in.rdbuf();
-  auto parsed = std::make_shared<nlohmann::json>(
-      nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true));
-  if (parsed->is_discarded()) {
-    // Say where: parse again with exceptions for the message.
-    std::string message = "not valid JSON";
-    try {
-      nlohmann::json check = nlohmann::json::parse(text.str(), nullptr, true, true);
-      (void)check;
-    } catch (const nlohmann::json::parse_error& e) {
-      message = e.what();
-    }
-    errors.push_back({key, "", "", message});
+  auto parsed = std::make_shared<nlohmann::json>();
+  std::string problem;
+  if (!ParseJsonText(text.str(), *parsed, problem, /*allowComments=*/true)) {
+    errors.push_back({key, "", "", problem});
     return nullptr;
   }
   cache[key] = parsed;
@@ -231,6 +227,15 @@ GameObject* Content::BuildObject(const nlohmann::json& spec, Transform* parent, 
     ctx.Error("", "expected an object");
     return nullptr;
   }
+  if (ctx.objectDepth >= kMaxObjectDepth) {
+    ctx.Error("children", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return nullptr;
+  }
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+  } guard(ctx.objectDepth);
   std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>()
                                                                         : "GameObject";
   std::string savedObject = ctx.object;
@@ -312,8 +317,10 @@ void Content::ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy
       else obj.transform.SetLocalEulerAngles(e);
     } else if (key == "scale") {
       Vec3 s;
+      float uniform = 1.0f;
       if (v.is_number()) {
-        obj.transform.SetLocalScale(Vec3(v.get<float>()));
+        if (JsonToFloat(v, uniform)) obj.transform.SetLocalScale(Vec3(uniform));
+        else ctx.Error(key, "expected a number a float holds");
       } else if (!FieldCodec<Vec3>::ReadPlain(v, s, err)) {
         ctx.Error(key, err);
       } else {

@@ -21,6 +21,7 @@ class LoadContext {
   std::string file;
   std::string object;  // path of names of the object being read
   std::string key;     // the key being read, e.g. "Door.Angle"
+  int objectDepth = 0; // objects being built inside each other, prefab copies included
 
   void Error(const std::string& atKey, const std::string& message) {
     errors.push_back({file, object, atKey, message});

@@ -417,7 +417,19 @@ class Parser {
   const Token& Next() { return t[pos < t.size() - 1 ? pos++ : pos]; }
 
  private:
+  // Parsing, evaluating and freeing an expression all recurse once per level of nesting: a
+  // limit keeps "((((...))))" or "not not not ..." from overflowing the stack.
+  static constexpr int kMaxNesting = 200;
+  struct Nesting {
+    explicit Nesting(int& depth) : depth(depth) {
+      if (++depth > kMaxNesting) throw EvalError{"nested more than " + std::to_string(kMaxNesting) + " deep"};
+    }
+    ~Nesting() { --depth; }
+    int& depth;
+  };
+
   ExpressionPtr Or() {
+    Nesting nesting(depth);
     ExpressionPtr e = And();
     while (Peek().kind == Tok::Ident && Peek().text == "or") {
       Next();
@@ -434,6 +446,7 @@ class Parser {
     return e;
   }
   ExpressionPtr Not() {
+    Nesting nesting(depth);
     if (Peek().kind == Tok::Ident && Peek().text == "not") {
       Next();
       return std::make_unique<NotExpr>(Not());
@@ -458,6 +471,7 @@ class Parser {
     return out;
   }
   ExpressionPtr Primary() {
+    Nesting nesting(depth);
     const Token& tok = Peek();
     switch (tok.kind) {
       case Tok::Number: {
@@ -569,6 +583,7 @@ class Parser {
 
   std::vector<Token> t;
   size_t pos = 0;
+  int depth = 0;
 };
 
 }  // namespace
