@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -60,27 +64,21 @@ int FsyncRetrying(int fd) {
 
 }  // namespace
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  return tmp;
-}
-
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
-  const std::filesystem::path tmp = TemporaryPathFor(path);
+  // mkostemp opens with O_CREAT | O_EXCL and mode 0600: a fresh name nobody else writes, and
+  // never a link that someone planted.
+  std::string name = path.string() + ".tmp.XXXXXX";
+  FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+  const std::filesystem::path tmp = name;
+  if (file.Get() < 0) return Reason("cannot create a temporary file beside", path, errno);
   std::string failure;
-  {
-    FileDescriptor file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (file.Get() < 0) return Reason("cannot create", tmp, errno);
-    if (!WriteAll(file.Get(), text)) {
-      failure = Reason("cannot write", tmp, errno);
-    } else if (FsyncRetrying(file.Get()) != 0) {
-      failure = Reason("cannot flush", tmp, errno);
-    } else if (file.Close() != 0) {
-      failure = Reason("cannot close", tmp, errno);
-    }
-  }
-  if (failure.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (!WriteAll(file.Get(), text)) {
+    failure = Reason("cannot write", tmp, errno);
+  } else if (FsyncRetrying(file.Get()) != 0) {
+    failure = Reason("cannot flush", tmp, errno);
+  } else if (file.Close() != 0) {
+    failure = Reason("cannot close", tmp, errno);
+  } else if (::rename(tmp.c_str(), path.c_str()) != 0) {
     failure = Reason("cannot rename over", path, errno);
   }
   if (!failure.empty()) {
@@ -96,36 +94,70 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
   return {};
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
-  if (error) error->clear();
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp";
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    bool ours = name == prefix || name.rfind(prefix + ".", 0) == 0;
+    struct stat info {};
+    if (!ours || ::lstat(it->path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) {
+      Log::Info("removed " + it->path().string() + ", left by an interrupted write");
+    }
+  }
+}
+
+FileRead ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileRead result;
+  auto fail = [&](FileRead::Status status, std::string why) {
+    result.status = status;
+    result.error = std::move(why);
+    result.text.clear();
+    return result;
+  };
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
-    if (errno != ENOENT && error) *error = Reason("cannot open", path, errno);
-    return std::nullopt;
+    if (errno == ENOENT || errno == ENOTDIR) return result;  // no such file (or no such folder)
+    return fail(FileRead::Status::Unreadable, Reason("cannot open", path, errno));
   }
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) {
-    if (error) *error = Reason("cannot inspect", path, errno);
-    return std::nullopt;
+    return fail(FileRead::Status::Unreadable, Reason("cannot inspect", path, errno));
   }
   if (!S_ISREG(info.st_mode)) {
-    if (error) *error = "not a regular file: " + path.string();
-    return std::nullopt;
+    return fail(FileRead::Status::Unreadable, "not a regular file: " + path.string());
   }
-  std::string text;
-  text.reserve(static_cast<size_t>(info.st_size));
+  auto tooLarge = [&] {
+    return fail(FileRead::Status::TooLarge, path.string() + " is larger than " +
+                                                std::to_string(maxBytes) + " bytes");
+  };
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) return tooLarge();
+  result.text.reserve(static_cast<size_t>(info.st_size));
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = Reason("cannot read", path, errno);
-      return std::nullopt;
+      return fail(FileRead::Status::Unreadable, Reason("cannot read", path, errno));
     }
     if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
+    // The file may grow while it is read.
+    if (result.text.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
+    result.text.append(buffer, static_cast<size_t>(n));
   }
-  return text;
+  result.status = FileRead::Status::Ok;
+  return result;
+}
+
+std::string MoveFileAside(const std::filesystem::path& path) {
+  std::filesystem::path bad = path;
+  bad += ".bad";
+  if (std::rename(path.c_str(), bad.c_str()) != 0) return Reason("cannot move aside", path, errno);
+  return {};
 }
 
 std::string CreateFolder(const std::filesystem::path& folder) {

@@ -2,13 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
-#include <system_error>
 
 #include "engine/core/EventLog.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -17,7 +14,6 @@ namespace {
 
 // Why `document` is not a valid store, or an empty string when it is.
 std::string ProblemWith(const nlohmann::json& document) {
-  if (document.is_discarded()) return "not valid JSON";
   if (!document.is_object()) return "not a JSON object";
   for (auto it = document.begin(); it != document.end(); ++it) {
     const nlohmann::json& value = it.value();
@@ -40,22 +36,22 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataFolder)
 }
 
 void PreferenceStore::Load() {
-  // Only a write that was cut short leaves the temporary file; the real file is still whole.
-  std::error_code ignored;
-  const std::filesystem::path tmp = TemporaryPathFor(file);
-  if (std::filesystem::remove(tmp, ignored)) {
-    Log::Info("Preferences: removed " + tmp.string() + " left by an interrupted write");
-  }
+  // Only a write that was cut short leaves a temporary file; the real file is still whole.
+  RemoveLeftoverTemporaries(file);
 
-  std::string readError;
-  std::optional<std::string> text = ReadWholeFile(file, &readError);
-  if (!text) {
-    if (!readError.empty()) Log::Error("Preferences: " + readError + "; starting empty");
+  FileRead read = ReadSmallFile(file, kMaxFileBytes);
+  if (read.status == FileRead::Status::Missing) return;
+  if (read.status == FileRead::Status::Unreadable) {
+    // Writing would replace a file that may still hold the player's coins: leave it alone.
+    Log::Error("Preferences: " + read.error + "; the file is left as it is and changes are kept in memory only");
+    fileUnusable = true;
     return;
   }
 
-  nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  std::string problem = ProblemWith(document);
+  nlohmann::json document;
+  std::string problem = read.error;
+  if (read.Ok() && !ParseJsonText(read.text, document, problem)) problem = "not valid JSON: " + problem;
+  if (problem.empty()) problem = ProblemWith(document);
   if (problem.empty()) {
     for (auto it = document.begin(); it != document.end(); ++it) {
       values.emplace(it.key(), it.value().get<int>());
@@ -63,14 +59,14 @@ void PreferenceStore::Load() {
     return;
   }
 
-  std::filesystem::path bad = file;
-  bad += ".bad";
-  if (std::rename(file.c_str(), bad.c_str()) == 0) {
+  if (std::string error = MoveFileAside(file); error.empty()) {
     Log::Warning("Preferences: " + file.string() + " is damaged (" + problem + "); moved to " +
-                 bad.string() + ", starting empty");
+                 file.string() + ".bad, starting empty");
   } else {
+    // Writing would replace the damaged file, the only copy of what it held.
     Log::Warning("Preferences: " + file.string() + " is damaged (" + problem +
-                 ") and could not be moved aside (" + std::strerror(errno) + "); starting empty");
+                 ") and could not be moved aside (" + error + "); starting empty, changes are kept in memory only");
+    fileUnusable = true;
   }
 }
 
@@ -117,6 +113,7 @@ void PreferenceStore::Persist() {
               "Preferences: no data folder is open; values are kept in memory only");
     return;
   }
+  if (fileUnusable) return;  // said once when opening
   std::string error = CreateFolder(file.parent_path());
   if (error.empty()) {
     nlohmann::json document = nlohmann::json::object();

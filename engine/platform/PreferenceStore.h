@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,10 +12,12 @@ namespace engine {
 // object of integers that is rewritten atomically on every change, so a crash at any moment
 // leaves either the old or the new content.
 //
-// Opening never fails: a missing file is an empty store; a leftover "prefs.json.tmp" from a write
-// cut short is removed; a damaged file (not JSON, not an object, a value that is not a 32-bit
-// integer) is moved aside to "prefs.json.bad" with a warning and the store starts empty. When a
-// write fails the reason is logged and the value stays in memory; the next change tries again.
+// Opening never fails: a missing file is an empty store; temporary files left by a write cut
+// short are removed; a damaged file (not JSON, nested too deep, larger than kMaxFileBytes, not an
+// object, a value that is not a 32-bit integer) is moved aside to "prefs.json.bad" with a warning
+// and the store starts empty. A file that cannot be read, or a damaged one that cannot be moved
+// aside, is never written over: the store then keeps its values in memory only. When a write
+// fails the reason is logged and the value stays in memory; the next change tries again.
 //
 // Every call of SetInt, DeleteKey and DeleteAll is recorded in the event log, whether or not the
 // file could be written: "pref_written" {key, value}, "pref_deleted" {key}, "prefs_cleared". The
@@ -23,6 +26,7 @@ namespace engine {
 class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.json";
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // A store with no file: values live in memory only (a warning is logged once on the first
   // change). The process-wide store is one of these until the application opens the data folder.
@@ -57,7 +61,8 @@ class PreferenceStore {
 
   std::filesystem::path file;
   std::map<std::string, int, std::less<>> values;
-  bool unsaved = false;  // the last write failed, so memory is ahead of the file
+  bool unsaved = false;       // the last write failed, so memory is ahead of the file
+  bool fileUnusable = false;  // the file could not be read or kept aside: never written over
 };
 
 // The process-wide store the game uses. Memory-only until OpenPrefs is called.

@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -47,13 +44,17 @@ bool SaveStorage::Exists(std::string_view root) const {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> SaveStorage::Read(std::string_view root) const {
+FileRead SaveStorage::Read(std::string_view root) const {
   std::filesystem::path path = PathOf(root);
-  if (path.empty()) return std::nullopt;
-  std::string error;
-  std::optional<std::string> text = ReadWholeFile(path, &error);
-  if (!error.empty()) Log::Error("Save storage: " + error);
-  return text;
+  if (path.empty()) {
+    FileRead refused;
+    refused.status = FileRead::Status::Unreadable;
+    refused.error = folder.empty() ? "no data folder is open" : "refused root name";
+    return refused;
+  }
+  FileRead read = ReadSmallFile(path, kMaxDocumentBytes);
+  if (!read.error.empty()) Log::Error("Save storage: " + read.error);
+  return read;
 }
 
 bool SaveStorage::Write(std::string_view root, std::string_view text) {
@@ -65,7 +66,10 @@ bool SaveStorage::Write(std::string_view root, std::string_view text) {
   std::filesystem::path path = PathOf(root);
   if (path.empty()) return false;
   std::string error = CreateFolder(folder);
-  if (error.empty()) error = WriteFileAtomically(path, text);
+  if (error.empty()) {
+    RemoveLeftoverTemporaries(path);
+    error = WriteFileAtomically(path, text);
+  }
   if (!error.empty()) {
     Log::Error("Save storage: " + error);
     return false;
@@ -79,13 +83,23 @@ bool SaveStorage::Commit() { return true; }
 bool SaveStorage::MoveAside(std::string_view root) {
   std::filesystem::path path = PathOf(root);
   if (path.empty()) return false;
-  std::filesystem::path bad = path;
-  bad += ".bad";
-  if (std::rename(path.c_str(), bad.c_str()) != 0) {
-    Log::Error("Save storage: cannot move " + path.string() + " aside: " + std::strerror(errno));
+  if (std::string error = MoveFileAside(path); !error.empty()) {
+    Log::Error("Save storage: " + error);
     return false;
   }
-  Log::Warning("Save storage: moved " + path.string() + " to " + bad.string());
+  Log::Warning("Save storage: moved " + path.string() + " to " + path.string() + ".bad");
+  return true;
+}
+
+bool SaveStorage::KeepCopyAside(std::string_view root, std::string_view text) {
+  std::filesystem::path path = PathOf(root);
+  if (path.empty()) return false;
+  path += ".bad";
+  if (std::string error = WriteFileAtomically(path, text); !error.empty()) {
+    Log::Error("Save storage: cannot keep a copy: " + error);
+    return false;
+  }
+  Log::Warning("Save storage: kept a copy as " + path.string());
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ class SaveStorage {
  public:
   static constexpr const char* kFolderName = "saves";
   static constexpr const char* kExtension = ".json";
+  // A document larger than this is damaged (Read reports TooLarge without reading it).
+  static constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
   // Storage with no folder: nothing exists, reads find nothing and writes fail (logged once).
   // The process-wide storage is one of these until the application opens the data folder.
@@ -27,10 +30,12 @@ class SaveStorage {
   // Whether the document exists as a regular file (an empty file exists).
   bool Exists(std::string_view root) const;
 
-  // The whole document, or nullopt when it is missing or unreadable (the latter is logged).
-  std::optional<std::string> Read(std::string_view root) const;
+  // The whole document (Ok), or why not: Missing, TooLarge (past kMaxDocumentBytes) or
+  // Unreadable (a refused root, no folder, an I/O error; logged).
+  FileRead Read(std::string_view root) const;
 
-  // Replaces the document with `text`, creating the folder if needed. On success records
+  // Replaces the document with `text`, creating the folder if needed (temporary files left by
+  // an earlier write of it that was cut short are removed first). On success records
   // "save_written" {root} in the event log and returns true. On failure (disk full, folder not
   // creatable, bad root) logs the reason, leaves the old document as it was and returns false.
   bool Write(std::string_view root, std::string_view text);
@@ -43,6 +48,9 @@ class SaveStorage {
   // is kept for inspection while the game starts over. Returns false (and logs why) when there
   // is no such document or it cannot be renamed.
   bool MoveAside(std::string_view root);
+  // Writes `text` as "<root>.json.bad" (atomically, replacing an older one): a copy of a
+  // document that is about to be replaced although part of it could not be used.
+  bool KeepCopyAside(std::string_view root, std::string_view text);
 
   // "<folder>/<root>.json", or an empty path for a refused root or a storage with no folder.
   std::filesystem::path PathOf(std::string_view root) const;

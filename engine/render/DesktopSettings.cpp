@@ -1,5 +1,6 @@
 #include "engine/render/DesktopSettings.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -17,19 +18,29 @@ constexpr int kMaxSize = 16384;
 
 DesktopSettings DesktopSettings::Load(const std::filesystem::path& dataFolder) {
   DesktopSettings s;
-  std::string error;
-  auto text = ReadWholeFile(dataFolder / kFileName, &error);
-  if (!text) {
-    if (!error.empty()) Log::Warning("desktop settings: " + error);
+  const std::filesystem::path file = dataFolder / kFileName;
+  FileRead read = ReadSmallFile(file, kMaxFileBytes);
+  if (read.status == FileRead::Status::Missing) return s;
+  if (read.status == FileRead::Status::Unreadable) {
+    Log::Warning("desktop settings: " + read.error + "; using defaults");
     return s;
   }
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (!j.is_object()) {
-    Log::Warning("desktop settings: " + (dataFolder / kFileName).string() + " is not a JSON object; using defaults");
+  nlohmann::json j;
+  std::string problem = read.error;
+  if (read.Ok() && ParseJsonText(read.text, j, problem) && !j.is_object()) problem = "not a JSON object";
+  if (!problem.empty()) {
+    // Kept for the player to look at; the settings saved at exit start a fresh file.
+    std::string moved = MoveFileAside(file);
+    Log::Warning("desktop settings: " + file.string() + " is damaged (" + problem + "); " +
+                 (moved.empty() ? "kept as " + file.string() + ".bad" : "could not keep it aside: " + moved) +
+                 ", using defaults");
     return s;
   }
   auto readInt = [&](const char* key, int& out) {
-    if (j.contains(key) && j[key].is_number_integer()) out = std::clamp(j[key].get<int>(), kMinSize, kMaxSize);
+    // Clamped as a double: a huge number must not wrap round into a small one.
+    if (j.contains(key) && j[key].is_number_integer()) {
+      out = int(std::clamp(j[key].get<double>(), double(kMinSize), double(kMaxSize)));
+    }
   };
   readInt("width", s.width);
   readInt("height", s.height);

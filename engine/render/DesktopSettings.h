@@ -5,8 +5,10 @@
 //   {"width": 1280, "height": 720, "fullscreen": false, "vsync": true, "masterVolume": 1.0,
 //    "language": "Russian"}
 //
-// Missing or bad values fall back to the defaults (a bad file is logged, not fatal); the file
-// is written atomically.
+// Missing or bad values fall back to the defaults; a damaged file (not a JSON object, too
+// large, nested too deep) is kept aside as "desktop.json.bad" with a warning. The file is
+// written atomically.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +16,7 @@ namespace engine {
 
 struct DesktopSettings {
   static constexpr const char* kFileName = "desktop.json";
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
   int width = 1280;   // window size when not fullscreen, in screen pixels
   int height = 720;

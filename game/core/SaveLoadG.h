@@ -5,8 +5,11 @@
 // starts (or writes the defaults on a first launch); every change of a stored value is followed
 // by SaveLoadG::SaveData().
 //
-// Nothing here reaches the player: a progress file that cannot be read or written leaves the
-// values in memory.
+// Nothing here reaches the player, and no file can cost him progress: a damaged file (not JSON,
+// nested too deep, too large) is kept aside as "save.txt.json.bad" before a fresh one is
+// written; a member the game cannot use is skipped and the file is copied to ".bad" before the
+// next save replaces it; a file that cannot be read, or not be moved aside, is never written
+// over. The values then stay in memory.
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -28,8 +31,10 @@ class SaveLoadG : public engine::Behaviour {
   // Writes the six values over the file. Members of the file that the game does not know are
   // kept, in their place, before the six.
   static void SaveData();
-  // Reads the six values into the game state in order, then saves. A member that is missing or
-  // not a number stops the load there, without the save.
+  // Reads the six values into the game state in order, then saves. A missing member stops the
+  // load there, without the save; one of the wrong type or with an impossible value (a
+  // sensitivity that is not a positive finite number) is skipped with a log line. `Level` and
+  // the achievements are only raised: the larger of memory and the file is kept.
   static void LoadData();
 };
 

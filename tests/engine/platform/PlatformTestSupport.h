@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -76,6 +78,30 @@ class ScopedEnv {
 };
 
 using testing_support::CapturedLog;
+
+// Makes writing past `bytes` into any file fail (EFBIG) for the lifetime of the object, as a full
+// disk would; permissions cannot do that for root.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit previous{};
+  void (*oldHandler)(int) = SIG_DFL;
+};
+
 
 // The events recorded so far with this name.
 inline std::vector<EventLog::Entry> EventsNamed(std::string_view name) {

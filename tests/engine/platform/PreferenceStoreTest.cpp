@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <climits>
 
 #include "tests/engine/platform/PlatformTestSupport.h"
@@ -105,7 +107,12 @@ TEST_F(PreferenceStoreTest, ALeftoverTemporaryFileFromAnInterruptedWriteIsDiscar
 }
 
 TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
-  const char* damaged[] = {
+  const std::string deep = R"({"lock": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
+  const std::string huge = R"({"lock": 1})" + std::string(PreferenceStore::kMaxFileBytes, ' ');
+  const std::string damaged[] = {
+      deep,
+      huge,
+      R"({"lock": 1e400})",
       "not json",
       "",
       "[1, 2]",
@@ -119,8 +126,8 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
       R"({"lock": -2147483649})",
       R"({"lock": 1} trailing)",
   };
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text.substr(0, 40));
     CapturedLog warnings;
     WriteText(folder / "prefs.json.bad", "an older damaged file");
     WriteText(PrefsFile(), text);
@@ -135,6 +142,17 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(PreferenceStore(folder.Path()).GetInt("lock"), 100);
     std::filesystem::remove(PrefsFile());
   }
+}
+
+// A file that cannot be read may still hold the coin balance: it is never written over.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsLeftAloneAndChangesStayInMemory) {
+  ASSERT_EQ(::mkfifo(PrefsFile().c_str(), 0600), 0);  // opens, but is not a file to read
+  PreferenceStore store(folder.Path());
+  store.SetInt("lock", 300);
+  EXPECT_EQ(store.GetInt("lock"), 300);
+  EXPECT_TRUE(std::filesystem::is_fifo(PrefsFile()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json.bad"));
+  EXPECT_EQ(log.Count(LogLevel::Error, "left as it is"), 1) << log.All();
 }
 
 TEST_F(PreferenceStoreTest, AcceptsEveryIntegerFormJsonAllows) {

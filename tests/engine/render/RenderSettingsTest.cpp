@@ -123,6 +123,18 @@ TEST(DesktopSettings, RoundTripAndSafeFallbacks) {
   EXPECT_FLOAT_EQ(odd.masterVolume, 1.0f);
   EXPECT_FALSE(odd.vsync);
   EXPECT_EQ(odd.language, "") << "not a language name: the system's";
-  std::ofstream(dir.Path() / "desktop.json") << "not json";
-  EXPECT_EQ(DesktopSettings::Load(dir.Path()).width, 1280);
+  // A damaged file is kept aside for the player, not lost to the defaults saved at exit.
+  const std::string deep = std::string(1000, '[') + std::string(1000, ']');
+  for (const std::string& damaged : {std::string("not json"), std::string("[1280, 720]"), deep,
+                                     std::string(R"({"width": 1e400})")}) {
+    SCOPED_TRACE(damaged.substr(0, 20));
+    std::ofstream(dir.Path() / "desktop.json") << damaged;
+    EXPECT_EQ(DesktopSettings::Load(dir.Path()).width, 1280);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "desktop.json"));
+    std::ifstream bad(dir.Path() / "desktop.json.bad");
+    std::string kept((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, damaged);
+  }
+  std::ofstream(dir.Path() / "desktop.json") << R"({"width": 18446744073709551615})";
+  EXPECT_EQ(DesktopSettings::Load(dir.Path()).width, 16384) << "a huge number does not wrap round";
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -113,45 +115,109 @@ TEST_F(SaveLoadGTest, UnknownMembersSurviveInPlaceBeforeTheSix) {
   EXPECT_EQ(saved["Achievement3"], 1);
 }
 
-// A member that is missing or does not read as a number stops the load at that member: what
-// came before is loaded, the rest keeps its value, and the file is not rewritten.
-TEST_F(SaveLoadGTest, AMissingOrNonNumericMemberStopsTheLoadThere) {
+// A missing member stops the load at that member: what came before is loaded, the rest keeps
+// its value, and the file is not rewritten.
+TEST_F(SaveLoadGTest, AMissingMemberStopsTheLoadThere) {
   struct Case {
     const char* label;
     const char* file;
     float sensitivity;
-    int level, a1, a2;
+    int level, a1;
   };
   const Case cases[] = {
-      {"no Level", R"({"Sensitivity":0.7,"Achievement1":1,"Achievement2":1})", 0.7f, 0, 0, 0},
-      {"Level as text", R"({"Sensitivity":0.7,"Level":"3","Achievement1":1})", 0.7f, 0, 0, 0},
-      {"Level a fraction", R"({"Sensitivity":0.7,"Level":1.5,"Achievement1":1})", 0.7f, 0, 0, 0},
-      {"Level too large", R"({"Sensitivity":0.7,"Level":4294967296,"Achievement1":1})", 0.7f, 0, 0, 0},
-      {"Level null", R"({"Sensitivity":0.7,"Level":null})", 0.7f, 0, 0, 0},
-      {"Achievement2 true", R"({"Sensitivity":0.7,"Level":2,"Achievement1":1,"Achievement2":true})",
-       0.7f, 2, 1, 0},
-      {"Sensitivity as text", R"({"Sensitivity":"0.9","Level":2})", 0.4f, 0, 0, 0},
-      {"no members", R"({})", 0.4f, 0, 0, 0},
+      {"no Level", R"({"Sensitivity":0.7,"Achievement1":1,"Achievement2":1})", 0.7f, 0, 0},
+      {"no Achievement2", R"({"Sensitivity":0.7,"Level":2,"Achievement1":1,"Achievement3":1})", 0.7f, 2, 1},
+      {"no members", R"({})", 0.4f, 0, 0},
   };
   for (const Case& c : cases) {
     VariblesGlobal::ResetToProgramStart();
     WriteText(File(), c.file);
     engine::EventLog::Clear();
     SaveLoadG::LoadData();
-    ExpectProgress(c.sensitivity, c.level, c.a1, c.a2, 0, 0, c.label);
+    ExpectProgress(c.sensitivity, c.level, c.a1, 0, 0, 0, c.label);
     EXPECT_EQ(ReadText(File()), c.file) << c.label;
     EXPECT_TRUE(EventsNamed("save_written").empty()) << c.label;
 
-    // The next change is saved as usual, keeping what the file held besides the six.
+    // The next change is saved as usual.
     SaveLoadG::SaveData();
     auto saved = nlohmann::json::parse(ReadText(File()));
     EXPECT_EQ(saved["Level"], c.level) << c.label;
   }
 }
 
+// A member of the wrong type or with an impossible value is skipped (its field keeps the value
+// in memory) and every other member still loads: one bad value must not cost the achievements
+// after it. The file as it was is kept as ".bad" before the re-save replaces it.
+TEST_F(SaveLoadGTest, AnUnusableMemberIsSkippedAndTheOthersLoad) {
+  struct Case {
+    const char* label;
+    const char* sensitivity;
+    const char* level;
+    float loadedSensitivity;
+    int loadedLevel;
+  };
+  const Case cases[] = {
+      {"Level as text", "0.7", R"("3")", 0.7f, 0},
+      {"Level past 32 bits", "0.7", "2147483648", 0.7f, 0},
+      {"Level far past 64 bits", "0.7", "18446744073709551616", 0.7f, 0},
+      {"Level a fraction", "0.7", "1.5", 0.7f, 0},
+      {"Level null", "0.7", "null", 0.7f, 0},
+      {"Level true", "0.7", "true", 0.7f, 0},
+      {"Level an object", "0.7", R"({"n":2})", 0.7f, 0},
+      {"Sensitivity as text", R"("0.9")", "2", 0.4f, 2},
+      {"Sensitivity zero", "0", "2", 0.4f, 2},
+      {"Sensitivity negative", "-0.5", "2", 0.4f, 2},
+      {"Sensitivity past a float", "1e39", "2", 0.4f, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    VariblesGlobal::ResetToProgramStart();
+    std::filesystem::remove(Aside());
+    const std::string text = std::string(R"({"Sensitivity":)") + c.sensitivity + R"(,"Level":)" +
+                             c.level + R"(,"Achievement1":1,"Achievement2":0,"Achievement3":0,"Achievement4":1})";
+    WriteText(File(), text);
+    engine::test::CapturedLog log;
+    SaveLoadG::LoadData();
+    ExpectProgress(c.loadedSensitivity, c.loadedLevel, 1, 0, 0, 1, c.label);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "skipped"), 1) << log.All();
+    EXPECT_EQ(ReadText(Aside()), text) << "a copy is kept before the re-save";
+    auto saved = nlohmann::json::parse(ReadText(File()));
+    EXPECT_EQ(saved["Level"], c.loadedLevel);
+    EXPECT_EQ(saved["Achievement4"], 1);
+
+    // A later save of a file that is whole again keeps no further copy.
+    std::filesystem::remove(Aside());
+    VariblesGlobal::Achievement3 = 1;
+    SaveLoadG::SaveData();
+    EXPECT_FALSE(fs::exists(Aside()));
+  }
+}
+
+// The next save after a load that stopped at a missing member still keeps the copy, so the
+// skipped value before it is not lost either.
+TEST_F(SaveLoadGTest, ASaveOverAnUnusableMemberKeepsTheFileAsideFirst) {
+  const std::string text = R"({"Sensitivity":0.7,"Level":"3","Achievement1":1})";
+  WriteText(File(), text);
+  SaveLoadG::LoadData();
+  EXPECT_EQ(ReadText(File()), text) << "Achievement2 is missing: no re-save";
+  VariblesGlobal::Sensitivity = 0.5f;
+  SaveLoadG::SaveData();
+  EXPECT_EQ(ReadText(Aside()), text);
+  EXPECT_EQ(nlohmann::json::parse(ReadText(File()))["Achievement1"], 1);
+}
+
 TEST_F(SaveLoadGTest, ADamagedFileIsKeptAsideAndTheNextSaveStartsAFreshOne) {
-  for (const char* damaged : {R"({"Sensitivity":0.9,"Level":)", "[0.9, 2]", "\"text\"", "not json"}) {
-    SCOPED_TRACE(damaged);
+  const std::string six = R"("Sensitivity":0.7,"Level":1,"Achievement1":1,"Achievement2":0,"Achievement3":0,"Achievement4":1})";
+  // A member nested past the limit (once this overflowed the stack at every start), a number no
+  // double holds, a file past the size limit.
+  const std::string deep = R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "," + six;
+  const std::string overflow = R"({"x":1e400,)" + six;
+  const std::string huge = "{" + six.substr(0, six.size() - 1) + "," + R"("pad":")" +
+                           std::string(engine::SaveStorage::kMaxDocumentBytes, 'x') + "\"}";
+  const std::string damaged[] = {R"({"Sensitivity":0.9,"Level":)", "[0.9, 2]", "\"text\"", "not json",
+                                 deep, overflow, huge};
+  for (const std::string& damaged : damaged) {
+    SCOPED_TRACE(damaged.substr(0, 40));
     VariblesGlobal::ResetToProgramStart();
     WriteText(Aside(), "an older damaged file");
     WriteText(File(), damaged);
@@ -175,6 +241,31 @@ TEST_F(SaveLoadGTest, ADamagedFileIsKeptAsideAndTheNextSaveStartsAFreshOne) {
   EXPECT_EQ(nlohmann::json::parse(ReadText(File()))["Level"], 1);
 }
 
+// Where the damaged file cannot be moved aside (a read-only folder, say), it is not written over
+// either, and the log does not claim it was kept.
+TEST_F(SaveLoadGTest, ADamagedFileThatCannotBeMovedAsideIsLeftAsItIs) {
+  fs::create_directories(Aside() / "inside");  // the rename to .bad fails, even for root
+  WriteText(File(), "{broken");
+  engine::test::CapturedLog log;
+  StartSaveLoad();
+  VariblesGlobal::Level = 1;
+  SaveLoadG::SaveData();
+  EXPECT_EQ(ReadText(File()), "{broken");
+  EXPECT_EQ(VariblesGlobal::Level, 1) << "kept in memory";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "kept as"), 0) << log.All();
+  EXPECT_GE(log.Count(engine::LogLevel::Warning, "left as it is"), 1) << log.All();
+}
+
+// A file that cannot be read may hold progress this run knows nothing of: never written over.
+TEST_F(SaveLoadGTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  VariblesGlobal::Level = 1;
+  StartSaveLoad();
+  SaveLoadG::SaveData();
+  EXPECT_TRUE(fs::is_fifo(File()));
+  EXPECT_TRUE(EventsNamed("save_written").empty());
+}
+
 TEST_F(SaveLoadGTest, AnEmptyFileLoadsNothingAndIsOverwrittenByTheNextSave) {
   WriteText(File(), "");
   VariblesGlobal::Sensitivity = 0.6f;
@@ -189,7 +280,7 @@ TEST_F(SaveLoadGTest, AnEmptyFileLoadsNothingAndIsOverwrittenByTheNextSave) {
 
 TEST_F(SaveLoadGTest, ProgressIsNeverLowered) {
   // Memory ahead of the file (an earlier write failed): loading must not take progress back,
-  // while the sensitivity, a setting, follows the file.
+  // while the sensitivity, a setting, follows the file; the re-save writes what was missed.
   SetProgress(0.4f, 2, 1, 0, 1, 0);
   WriteText(File(), R"({"Sensitivity":0.8,"Level":1,"Achievement1":0,"Achievement2":1,"Achievement3":0,"Achievement4":0})");
   StartSaveLoad();
@@ -201,6 +292,23 @@ TEST_F(SaveLoadGTest, ProgressIsNeverLowered) {
   StartSaveLoad();
   SaveLoadG::SaveData();
   ExpectProgress(0.8f, 2, 1, 1, 1, 0, "again");
+}
+
+// Why the load keeps the larger value: the car escape's save fails (the disk is full), the
+// ending scene's SaveLoadG then loads the older file; the escape must survive and be written.
+TEST_F(SaveLoadGTest, AnEscapeWhoseSaveFailedIsWrittenByTheNextLoad) {
+  StartSaveLoad();
+  ASSERT_EQ(ReadText(File()), kFirstLaunchFile);
+  VariblesGlobal::Level = 1;
+  VariblesGlobal::Achievement1 = 1;
+  {
+    engine::test::ScopedFileSizeLimit full(1);
+    SaveLoadG::SaveData();
+  }
+  ASSERT_EQ(ReadText(File()), kFirstLaunchFile) << "the save failed";
+  StartSaveLoad();
+  ExpectProgress(0.4f, 1, 1, 0, 0, 0, "after the next scene's load");
+  EXPECT_EQ(nlohmann::json::parse(ReadText(File()))["Achievement1"], 1);
 }
 
 TEST_F(SaveLoadGTest, WithoutStorageTheValuesStayInMemory) {
