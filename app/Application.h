@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "engine/platform/DataFolderLock.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +21,12 @@ class Application {
   explicit Application(Options options);
   ~Application();
 
-  // False (with a message on stderr) when the run cannot start: no content, no data folder.
+  // False (with a message on stderr) when the run cannot start: no content, or another copy
+  // of the game holds the data folder (see AlreadyRunning).
   bool Init();
+  // Why Init failed when another running copy holds the data folder, in words for the player;
+  // empty otherwise.
+  const std::string& AlreadyRunning() const { return alreadyRunning; }
   // The scene the run starts with: --scene, else the game's start scene.
   std::string StartScene() const;
 
@@ -41,6 +46,11 @@ class Application {
 
   Options options;
   std::shared_ptr<engine::Content> content;
+  // Opens the data folder and takes its lock; false when another copy holds it.
+  bool OpenData();
+
+  engine::DataFolderLock dataLock;  // held to the end of the run
+  std::string alreadyRunning;
   std::unique_ptr<engine::World> world;
   std::string startScene;
   int logListener = 0;

@@ -24,6 +24,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -270,7 +271,17 @@ int main(int argc, char** argv) {
   app::Options options;
   if (auto status = app::ReadArguments(argc, argv, options)) return *status;
   app::Application application(options);
-  if (!application.Init()) return 2;
+  if (!application.Init()) {
+    // Started from a desktop menu there is no terminal to read: say it in a window too, unless
+    // this is a scripted or timed run that nobody watches.
+    bool watched = !options.headless && options.script.empty() && options.screenshot.empty() && options.frames < 0;
+    if (!application.AlreadyRunning().empty() && watched) {
+      std::string text = application.AlreadyRunning();
+      text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Panselhill", text.c_str(), nullptr);
+    }
+    return 2;
+  }
   if (options.checkContent) return application.CheckContent();
   if (options.headless) {
     if (!options.screenshot.empty()) {

@@ -1,5 +1,6 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/core/EventLog.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/render/DesktopSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
 
 using namespace engine;
 using gpu_test::GpuTest;
@@ -291,4 +294,26 @@ TEST_F(GpuTest, TheDesktopGameWritesAScreenshotAfterNFrames) {
   }
   engine::DesktopSettings saved = engine::DesktopSettings::Load(temp.Path() / "data");
   EXPECT_EQ(saved.fullscreen, coveredTheDisplay);
+}
+
+// A second desktop copy on a data folder in use says so and opens no window.
+TEST_F(GpuTest, ASecondDesktopCopySaysTheGameIsAlreadyRunning) {
+  std::filesystem::path exe = gpu_test::DesktopExecutable();
+  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "build the panselhill target first (" << exe << ")";
+  std::filesystem::path data = temp.Path() / "data";
+  std::filesystem::create_directories(data);
+  DataFolderLock running;  // this test plays the copy that runs
+  std::string message;
+  ASSERT_EQ(running.Acquire(data, message), DataFolderLock::Result::Taken) << message;
+  std::string out = (temp.Path() / "second.txt").string();
+  std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + exe.string() + "' --content '" +
+                        FixtureContent("render").string() + "' --scene fixture --data-dir '" + data.string() +
+                        "' --frames 1 > '" + out + "' 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("the game is already running"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(data / "desktop.json")) << "it stopped before touching the folder";
 }
