@@ -1,16 +1,26 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace app {
 
 namespace {
 
+// A finite number; "nan", "inf" and "1e400" are not.
 bool ToNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return !s.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// A whole number in digits, without converting through a double ("1e30" is not one).
+template <class Int>
+bool ToWhole(const std::string& s, Int& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return !s.empty() && ec == std::errc() && ptr == end;
 }
 
 }  // namespace
@@ -83,6 +93,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     };
     std::string v;
     double n;
+    long long whole;
     if (a == "--headless") o.headless = true;
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--offline") o.offline = true;
@@ -97,25 +108,27 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--seed") {
       if (!value(v)) return false;
-      if (!ToNumber(v, n) || n < 0) return error = "--seed needs a whole number", false;
-      o.seed = uint64_t(n);
+      uint64_t seed;
+      if (!ToWhole(v, seed)) return error = "--seed needs a whole number from 0 to 18446744073709551615", false;
+      o.seed = seed;
     } else if (a == "--dt") {
       if (!value(v)) return false;
-      if (!ToNumber(v, n) || n <= 0 || n > 1) return error = "--dt needs seconds between 0 and 1", false;
+      if (!ToNumber(v, n) || n < 1e-4 || n > 1) return error = "--dt needs seconds from 0.0001 to 1", false;
       o.dt = float(n);
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ToNumber(v, n) || n < 0) return error = "--frames needs a whole number", false;
-      o.frames = (long long)n;
+      if (!ToWhole(v, whole) || whole < 0) return error = "--frames needs a whole number", false;
+      o.frames = whole;
     } else if (a == "--size") {
       if (!value(v)) return false;
       size_t x = v.find('x');
-      double w, h;
-      if (x == std::string::npos || !ToNumber(v.substr(0, x), w) || !ToNumber(v.substr(x + 1), h) || w < 64 || h < 64) {
-        return error = "--size needs WIDTHxHEIGHT", false;
+      int w, h;
+      if (x == std::string::npos || !ToWhole(v.substr(0, x), w) || !ToWhole(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384) {
+        return error = "--size needs WIDTHxHEIGHT, each from 64 to 16384", false;
       }
-      o.width = int(w);
-      o.height = int(h);
+      o.width = w;
+      o.height = h;
     } else {
       error = "unknown option \"" + a + "\"";
       return false;

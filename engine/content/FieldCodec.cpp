@@ -1,8 +1,43 @@
 #include "engine/content/FieldCodec.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
+
+bool JsonToInt(const nlohmann::json& j, int& out) {
+  if (j.is_number_unsigned()) {
+    auto n = j.get<std::uint64_t>();
+    if (n > std::uint64_t(std::numeric_limits<int>::max())) return false;
+    out = int(n);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    auto n = j.get<std::int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    out = int(n);
+    return true;
+  }
+  if (!j.is_number_float()) return false;
+  double d = j.get<double>();
+  // Compared as doubles before converting: the conversion of an out-of-range value is undefined.
+  if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max())) ||
+      std::floor(d) != d) {
+    return false;
+  }
+  out = int(d);
+  return true;
+}
+
+bool JsonToFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount,
                 size_t& count, std::string& err) {
@@ -17,7 +52,10 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
       err = "item " + std::to_string(i) + " is not a number";
       return false;
     }
-    out[i] = j[i].get<float>();
+    if (!JsonToFloat(j[i], out[i])) {
+      err = "item " + std::to_string(i) + " is out of a float's range";
+      return false;
+    }
   }
   count = j.size();
   return true;

@@ -37,23 +37,24 @@ struct FieldCodec<bool> : PlainCodec<FieldCodec<bool>, bool> {
   static nlohmann::json Write(bool v) { return v; }
 };
 
+// A JSON number as an int, when it is whole (2 or 2.0) and within the int range; a number of a
+// file must never wrap round or convert out of range.
+bool JsonToInt(const nlohmann::json& j, int& out);
+// A JSON number as a float, when a float holds it: finite and within ±3.4e38.
+bool JsonToFloat(const nlohmann::json& j, float& out);
+
 template <>
 struct FieldCodec<int> : PlainCodec<FieldCodec<int>, int> {
   static const char* Name() { return "int"; }
   static bool ReadPlain(const nlohmann::json& j, int& v, std::string& err) {
-    if (j.is_number_integer()) {
-      v = j.get<int>();
-      return true;
-    }
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-      v = int(j.get<double>());
-      return true;
-    }
+    if (JsonToInt(j, v)) return true;
     if (j.is_boolean()) {
       v = j.get<bool>() ? 1 : 0;
       return true;
     }
-    return err = "expected a whole number", false;
+    return err = j.is_number() ? "expected a whole number from -2147483648 to 2147483647"
+                               : "expected a whole number",
+           false;
   }
   static nlohmann::json Write(int v) { return v; }
 };
@@ -63,7 +64,7 @@ struct FieldCodec<float> : PlainCodec<FieldCodec<float>, float> {
   static const char* Name() { return "float"; }
   static bool ReadPlain(const nlohmann::json& j, float& v, std::string& err) {
     if (!j.is_number()) return err = "expected a number", false;
-    v = j.get<float>();
+    if (!JsonToFloat(j, v)) return err = "expected a number a float holds (within ±3.4e38)", false;
     return true;
   }
   static nlohmann::json Write(float v) { return v; }

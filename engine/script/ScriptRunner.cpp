@@ -1,8 +1,11 @@
 #include "engine/script/ScriptRunner.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/script/ScriptLibrary.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -33,14 +36,33 @@ std::string StripComment(const std::string& s) {
   return s;
 }
 
+// A finite number written whole ("2", "0.5", "1e3"); "inf", "nan" and "1e400" are refused.
 bool ParseNumber(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return !s.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// A whole number written in digits only ("3", not "3.0" or "1e30"), within `max`.
+bool ParseWhole(const std::string& s, long long max, long long& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return !s.empty() && ec == std::errc() && ptr == end && out >= 0 && out <= max;
+}
+
+// Longest `wait` and `frames`: far past any test, and short of an overflow at any --dt.
+constexpr double kMaxWaitSeconds = 1e9;
+constexpr long long kMaxFrames = 1'000'000'000'000;
+
+long long FramesFor(double seconds, float frameSeconds) {
+  if (seconds <= 0) return 0;
+  if (!(frameSeconds > 0)) return 1;
+  // A float dt is not exact (0.02f is 0.0199999996): a relative margin keeps "wait 1" at
+  // 50 frames of 0.02 s instead of 51.
+  double frames = std::ceil(seconds / double(frameSeconds) * (1.0 - 1e-6));
+  if (frames < 1) return 1;
+  if (frames > double(kMaxFrames)) return kMaxFrames;
+  return (long long)frames;
 }
 
 // Splits "PATH EXPR" at the first space outside quotes.
@@ -154,17 +176,16 @@ bool ScriptRunner::Advance(World& world, float frameSeconds) {
 void RegisterCoreCommands(ScriptLibrary& library) {
   library.Command("wait", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
     double seconds;
-    if (!ParseNumber(args, seconds) || seconds < 0) return error = "expected seconds", false;
-    action = [seconds](ScriptContext& ctx) {
-      int frames = int(std::ceil(seconds / ctx.frameSeconds - 1e-6));
-      return CommandStep::Frames(std::max(frames, seconds > 0 ? 1 : 0));
-    };
+    if (!ParseNumber(args, seconds) || seconds < 0 || seconds > kMaxWaitSeconds) {
+      return error = "expected seconds from 0 to 1e9", false;
+    }
+    action = [seconds](ScriptContext& ctx) { return CommandStep::Frames(FramesFor(seconds, ctx.frameSeconds)); };
     return true;
   }});
   library.Command("frames", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
-    double n;
-    if (!ParseNumber(args, n) || n < 0 || std::floor(n) != n) return error = "expected a whole number of frames", false;
-    action = [n](ScriptContext&) { return CommandStep::Frames(int(n)); };
+    long long n;
+    if (!ParseWhole(args, kMaxFrames, n)) return error = "expected a whole number of frames from 0 to 1e12", false;
+    action = [n](ScriptContext&) { return CommandStep::Frames(n); };
     return true;
   }});
   library.Command("load", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
@@ -172,13 +193,15 @@ void RegisterCoreCommands(ScriptLibrary& library) {
     std::string scene = args;
     if (scene.size() >= 2 && scene.front() == '"' && scene.back() == '"') scene = scene.substr(1, scene.size() - 2);
     action = [scene](ScriptContext& ctx) {
-      double number;
-      if (ParseNumber(scene, number)) {
-        if (int(number) < 0 || int(number) >= ctx.world.SceneCountInBuildList()) {
+      long long number;
+      if (ParseWhole(scene, 1'000'000, number) || (!scene.empty() && scene.front() == '-')) {
+        if (scene.front() == '-' || number >= ctx.world.SceneCountInBuildList()) {
           return CommandStep::Fail("no scene number " + scene + " in the build list");
         }
         ctx.world.LoadScene(int(number));
       } else {
+        const Content* content = ctx.world.GetContent();
+        if (!content || !content->HasScene(scene)) return CommandStep::Fail("no scene named \"" + scene + "\"");
         ctx.world.LoadScene(scene);
       }
       return CommandStep::Frames(1);  // the load happens at the end of the next frame

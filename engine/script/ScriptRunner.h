@@ -20,13 +20,13 @@ class World;
 // What a command asks of the frames that follow.
 struct CommandStep {
   enum class Kind { Done, WaitFrames, Repeat, Fail } kind = Kind::Done;
-  int frames = 0;                       // WaitFrames
+  long long frames = 0;                 // WaitFrames
   std::function<CommandStep()> repeat;  // Repeat: called before each frame until it is done
   std::string message;                  // Fail
   int exitCode = 1;
 
   static CommandStep Done() { return {}; }
-  static CommandStep Frames(int n) { CommandStep s; s.kind = Kind::WaitFrames; s.frames = n; return s; }
+  static CommandStep Frames(long long n) { CommandStep s; s.kind = Kind::WaitFrames; s.frames = n; return s; }
   // `step` runs before every frame: return Done() to finish, Fail(...) to fail, or Again().
   static CommandStep Each(std::function<CommandStep()> step) {
     CommandStep s;
@@ -85,7 +85,7 @@ class ScriptRunner {
   std::string fileName;
   std::vector<Line> lines;
   size_t next = 0;
-  int framesToWait = 0;
+  long long framesToWait = 0;
   std::function<CommandStep()> repeating;
   int repeatingLine = 0;
   bool finished = false;

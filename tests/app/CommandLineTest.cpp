@@ -38,4 +38,36 @@ TEST(CommandLineTest, ReadsSizesAndRefusesBadValues) {
   }
 }
 
+// Numbers that no option can take are refused by name, never converted out of range.
+TEST(CommandLineTest, RefusesNumbersTheOptionsCannotHold) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--seed", "1e30"}, {"--seed", "nan"}, {"--seed", "-1"},     {"--seed", "1.5"},
+      {"--seed", "18446744073709551616"},    {"--dt", "nan"},       {"--dt", "inf"},
+      {"--dt", "0"},      {"--dt", "1e-30"}, {"--dt", "2"},         {"--frames", "3e9"},
+      {"--frames", "-1"}, {"--frames", "x"}, {"--size", "1e9x720"}, {"--size", "nanx720"},
+      {"--size", "99999x720"},
+  };
+  for (const auto& args : refused) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(app::ParseCommandLine(args, o, error));
+    EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+  }
+}
+
+TEST(CommandLineTest, TakesTheWholeRangeOfEachNumber) {
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseCommandLine({"--seed", "18446744073709551615", "--frames", "3000000000", "--dt", "0.02",
+                                "--size", "1600x900"},
+                               o, error))
+      << error;
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.frames, 3'000'000'000);
+  EXPECT_FLOAT_EQ(o.dt, 0.02f);
+  EXPECT_EQ(o.width, 1600);
+  EXPECT_EQ(o.height, 900);
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/script/ScriptRunner.h"
 #include "tests/support/ScriptPlay.h"
 #include "tests/support/Probes.h"
 #include "tests/support/TestWorld.h"
@@ -13,6 +14,12 @@ using testing_support::FixtureContent;
 using testing_support::TestWorld;
 
 namespace {
+
+std::string Repeat(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
 
 testing_support::ScriptResult RunScript(TestWorld& w, const std::string& text) {
   return testing_support::PlayScript(w.World(), text);
@@ -79,7 +86,7 @@ TEST_F(ScriptRunnerTest, AnUnknownNameIsAnErrorOutsideExists) {
 
 TEST_F(ScriptRunnerTest, UnknownCommandsAndSyntaxErrorsAreFoundBeforeAnythingRuns) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* line;
   } cases[] = {
       {"wait 1\njump high\n", "test.script:2:"},
@@ -87,10 +94,23 @@ TEST_F(ScriptRunnerTest, UnknownCommandsAndSyntaxErrorsAreFoundBeforeAnythingRun
       {"wait soon\n", "test.script:1:"},
       {"\n\nexpect 1 ==\n", "test.script:3:"},
       {"set Player.label\n", "test.script:1:"},
+      // Numbers no count of frames can hold: refused, not converted out of range.
+      {"wait inf\n", "test.script:1:"},
+      {"wait nan\n", "test.script:1:"},
+      {"wait 1e400\n", "test.script:1:"},
+      {"wait 1e12\n", "test.script:1:"},
+      {"wait -1\n", "test.script:1:"},
+      {"frames 3e9\n", "test.script:1:"},
+      {"frames 1.5\n", "test.script:1:"},
+      {"frames 99999999999999999999\n", "test.script:1:"},
+      // Nesting the parser would recurse on without end.
+      {"expect " + std::string(5000, '(') + "1" + std::string(5000, ')') + "\n", "test.script:1:"},
+      {"expect " + Repeat("not ", 5000) + "true\n", "test.script:1:"},
+      {"expect char char char " + Repeat("char ", 5000) + "\"1\" 0\n", "test.script:1:"},
   };
   for (auto& c : cases) {
     auto r = RunScript(w, c.script);
-    EXPECT_EQ(r.exitCode, 2) << c.script;
+    EXPECT_EQ(r.exitCode, 2) << c.script.substr(0, 40);
     EXPECT_NE(r.message.find(c.line), std::string::npos) << r.message;
   }
 }
@@ -98,6 +118,40 @@ TEST_F(ScriptRunnerTest, UnknownCommandsAndSyntaxErrorsAreFoundBeforeAnythingRun
 TEST_F(ScriptRunnerTest, LoadSwitchesScenesBeforeTheNextLine) {
   auto r = RunScript(w, "load second\nexpect scene == \"second\" and exists Newcomer\nload 0\nexpect exists Player\n");
   EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+// A load the game refuses fails the run where it stands, and the scene stays.
+TEST_F(ScriptRunnerTest, ARefusedLoadFailsTheRun) {
+  for (const char* load : {"../x", "nosuchscene", "99", "-1", "1e30", "18446744073709551617"}) {
+    SCOPED_TRACE(load);
+    auto r = RunScript(w, std::string("load ") + load + "\nexpect true\n");
+    EXPECT_EQ(r.exitCode, 1) << r.message;
+    EXPECT_NE(r.message.find("test.script:1:"), std::string::npos) << r.message;
+    EXPECT_EQ(w->ActiveScene().name, "first");
+  }
+}
+
+// Long waits count their frames in full (once a long wait ran a single frame).
+TEST_F(ScriptRunnerTest, WaitsAndFramesCountEveryFrame) {
+  const long long kLong = -1;  // far more frames than are run here
+  struct Case {
+    const char* line;
+    float dt;
+    long long frames;
+  } cases[] = {
+      {"wait 0", 1.0f / 60, 0},       {"wait 0.001", 1.0f / 60, 1}, {"wait 1", 1.0f / 60, 60},
+      {"wait 1", 0.02f, 50},          {"frames 7", 1.0f / 60, 7},   {"wait 1e9", 1.0f / 60, kLong},
+      {"wait 1e9", 1e-4f, kLong},     {"frames 3000000000", 1.0f / 60, kLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.Load(std::string(c.line) + "\n", "t")) << runner.FailureMessage();
+    // Counts the frames asked for without running them (the long ones would take years).
+    long long frames = 0;
+    while (runner.Advance(w.World(), c.dt) && frames < 1000) ++frames;
+    EXPECT_EQ(frames, c.frames == kLong ? 1000 : c.frames);
+  }
 }
 
 // The real executable: exit status and the line number on stderr.
