@@ -13,12 +13,16 @@
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/script/Monkey.h"
 #include "engine/script/ScriptLibrary.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/HouseAds.h"
+#include "game/GameInvariants.h"
 #include "game/GameTypes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +38,7 @@ void RegisterEverything() {
   done = true;
   engine::RegisterEngineTypes();
   game::RegisterGameTypes();
+  game::RegisterGameInvariants();
   engine::RegisterEngineScriptCommands();
 }
 
@@ -133,6 +138,7 @@ bool Application::OpenData() {
 std::string Application::StartScene() const { return options.scene.empty() ? startScene : options.scene; }
 
 int Application::RunHeadless() {
+  if (options.monkeySeconds > 0) return RunMonkey();
   engine::ScriptRunner runner;
   bool haveScript = !options.script.empty();
   if (haveScript) {
@@ -166,6 +172,38 @@ int Application::RunHeadless() {
     std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
     return runner.ExitCode();
   }
+  return 0;
+}
+
+int Application::RunMonkey() {
+  uint64_t seed = options.seed ? *options.seed
+                               : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  world->random.Seed(seed);
+  std::string scene = StartScene();
+  std::printf("monkey: seed %llu, %g s on \"%s\"\n", (unsigned long long)seed, options.monkeySeconds, scene.c_str());
+  std::fflush(stdout);
+  if (scene.empty() || !world->LoadSceneNow(scene)) {
+    std::fprintf(stderr, "panselhill: cannot load the scene \"%s\"\n", scene.c_str());
+    return 2;
+  }
+  world->RunPendingStarts();
+  engine::Monkey monkey(seed);
+  const long long frames = (long long)std::ceil(options.monkeySeconds / double(options.dt));
+  for (long long frame = 0; frame < frames; ++frame) {
+    monkey.BeforeFrame(*world, options.dt);
+    world->Step(options.dt);
+    if (world->quitRequested || engine::AppServices::QuitRequested()) {
+      // Played on as after a restart.
+      world->quitRequested = false;
+      engine::AppServices::CancelQuit();
+      world->LoadScene(startScene);
+    }
+    if (std::string failure = monkey.AfterFrame(*world); !failure.empty()) {
+      std::fprintf(stderr, "monkey: %s\n", failure.c_str());
+      return 1;
+    }
+  }
+  std::printf("monkey: %lld actions in %lld frames, every invariant held\n", monkey.Actions(), frames);
   return 0;
 }
 

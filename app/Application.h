@@ -33,6 +33,10 @@ class Application {
   // Headless: loads the start scene and runs frames at the fixed dt until the script ends, the
   // game quits or --frames is reached. Returns the exit status (script: 0 held, 1 failed, 2 bad).
   int RunHeadless();
+  // --monkey: random play of the start scene for the given game seconds, checking the
+  // invariants after every frame. Prints the seed first; 0 when every invariant held, 1 (with
+  // the failure and the last actions) when one did not.
+  int RunMonkey();
   // --check-content: loads every scene and resource and prints each problem. 0 when none.
   int CheckContent();
 

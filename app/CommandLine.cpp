@@ -29,7 +29,7 @@ const char* UsageText() {
   return "usage: panselhill [--headless] [--scene NAME|NUMBER] [--seed N] [--dt SECONDS]\n"
          "                  [--data-dir DIR] [--content DIR] [--script FILE] [--log FILE]\n"
          "                  [--frames N] [--offline] [--online] [--screenshot FILE]\n"
-         "                  [--fullscreen] [--size WxH] [--check-content]\n";
+         "                  [--fullscreen] [--size WxH] [--check-content] [--monkey SECONDS]\n";
 }
 
 const char* HelpText() {
@@ -119,6 +119,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (!value(v)) return false;
       if (!ToWhole(v, whole) || whole < 0) return error = "--frames needs a whole number", false;
       o.frames = whole;
+    } else if (a == "--monkey") {
+      if (!value(v)) return false;
+      if (!ToNumber(v, n) || n <= 0 || n > 1e7) return error = "--monkey needs seconds from 0 to 1e7", false;
+      o.monkeySeconds = n;
+      o.headless = true;  // a monkey plays without a window
     } else if (a == "--size") {
       if (!value(v)) return false;
       size_t x = v.find('x');
@@ -134,6 +139,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       return false;
     }
   }
+  if (o.monkeySeconds > 0 && !o.script.empty()) return error = "--monkey plays without a --script", false;
   return true;
 }
 

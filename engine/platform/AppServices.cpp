@@ -228,6 +228,8 @@ void AppServices::Quit() { S().quitRequested = true; }
 
 bool AppServices::QuitRequested() { return S().quitRequested; }
 
+void AppServices::CancelQuit() { S().quitRequested = false; }
+
 void AppServices::Reset() { S() = State(); }
 
 }  // namespace engine

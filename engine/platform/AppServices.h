@@ -58,6 +58,8 @@ class AppServices {
   // current frame.
   static void Quit();
   static bool QuitRequested();
+  // Forgets a Quit (a monkey run plays on, as after a restart).
+  static void CancelQuit();
 
   // Restores every setting above to its default (tests).
   static void Reset();

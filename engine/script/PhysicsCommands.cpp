@@ -10,9 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PointerSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/script/Monkey.h"
 #include "engine/script/ScriptRunner.h"
 
 #include <algorithm>
@@ -284,6 +286,18 @@ json Vector(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
 }  // namespace
 
 void RegisterPhysicsCommands(ScriptLibrary& library) {
+  // The monkey's check that play never drops the player out of the world: below him there is
+  // always something solid (rays skip his own capsule, which they start inside).
+  Monkey::AddInvariant("the player stands on or above the ground", [](World& world) -> std::string {
+    GameObject* player = world.FindWithTag("Player");
+    if (!player) return "";
+    Vec3 p = player->transform.Position();
+    std::ostringstream at;
+    at << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return "the player is at " + at.str();
+    if (Physics::Raycast(p + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), 1000.0f, kAllLayers, QueryTriggers::Ignore)) return "";
+    return "nothing solid below the player at " + at.str();
+  });
   library.Command("teleport", {[](const std::string& args, Action& action, std::string& error) {
     TargetSpec spec;
     if (!TargetArgument(args, spec, error)) return false;
