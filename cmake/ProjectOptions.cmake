@@ -21,6 +21,13 @@ if(PANSELHILL_SANITIZE)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+if(PANSELHILL_FUZZ)
+  # Every library is instrumented for coverage; only the fuzz executables link libFuzzer itself.
+  target_compile_options(project_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Collects the .cpp files under DIR; files below a "gl" or "sdl" folder belong to the desktop
 # front end and are returned separately, so the headless libraries never touch a display.
 function(collect_sources dir out_common out_desktop)

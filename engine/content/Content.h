@@ -66,6 +66,11 @@ class Content : public ContentSource {
     cache.clear();
     resourceExists.clear();
   }
+  // Drops one cached file, e.g. "scenes/x.json", so the next read sees it anew.
+  void Forget(const std::filesystem::path& relative) {
+    cache.erase(relative.generic_string());
+    resourceExists.clear();
+  }
 
  private:
   GameObject* BuildObject(const nlohmann::json& spec, Transform* parent, bool parentStatic,

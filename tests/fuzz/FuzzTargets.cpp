@@ -1,0 +1,75 @@
+#include "tests/fuzz/FuzzTargets.h"
+
+#include "app/Application.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace fuzz {
+
+const std::vector<Target>& Targets() {
+  static const std::vector<Target> targets = {
+      {"progress", ProgressFile},
+      {"prefs", PreferenceFile},
+      {"desktop_settings", DesktopSettingsFile},
+      {"scene", SceneFile},
+      {"prefab", PrefabFile},
+      {"sound", SoundRecipe},
+      {"script", Script},
+  };
+  return targets;
+}
+
+const Target* FindTarget(const std::string& name) {
+  for (const Target& t : Targets()) {
+    if (name == t.name) return &t;
+  }
+  return nullptr;
+}
+
+void Expect(bool ok, const std::string& what) {
+  if (ok) return;
+  std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
+namespace {
+
+struct ScratchFolder {
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "panselhill-fuzz-XXXXXX").string();
+    Expect(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+}  // namespace
+
+const std::filesystem::path& Scratch() {
+  static ScratchFolder folder;
+  return folder.path;
+}
+
+void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  Expect(bool(out), "cannot write " + file.string());
+}
+
+void Prepare() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  app::RegisterEverything();
+}
+
+}  // namespace fuzz
