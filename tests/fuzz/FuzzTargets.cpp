@@ -40,7 +40,13 @@ namespace {
 
 struct ScratchFolder {
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "panselhill-fuzz-XXXXXX").string();
+    // In memory where the system has such a folder: every save syncs to the disk, which on a
+    // real disk would slow the data-file targets to a few dozen inputs a second.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "panselhill-fuzz-XXXXXX").string();
     Expect(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
     path = pattern;
   }

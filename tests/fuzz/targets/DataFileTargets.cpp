@@ -1,5 +1,6 @@
 // The player's data files: whatever they hold, loading must not crash, a save afterwards must
 // leave a whole file, and nothing the file held that the game can use may be lost.
+#include "engine/core/EventLog.h"
 #include "engine/core/JsonText.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SaveStorage.h"
@@ -16,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one input.
+// A fresh folder for one input (and an empty event log, which otherwise grows with every save).
 fs::path FreshFolder(const char* name) {
+  engine::EventLog::Clear();
   fs::path folder = Scratch() / name;
   std::error_code ignored;
   fs::remove_all(folder, ignored);
