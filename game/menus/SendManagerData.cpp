@@ -1,5 +1,7 @@
 #include "game/menus/SendManagerData.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -7,8 +9,9 @@ namespace game {
 std::optional<SendManagerData> ParseSendManagerData(std::string_view body) {
   // JSON text never holds a raw NUL; the parser would take one as the end of the input.
   if (body.find('\0') != std::string_view::npos) return std::nullopt;
-  nlohmann::json document = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded() || !document.is_object()) return std::nullopt;
+  nlohmann::json document;
+  std::string problem;
+  if (!engine::ParseJsonText(body, document, problem) || !document.is_object()) return std::nullopt;
   SendManagerData data;
   auto text = [&document](const char* key, std::string& out) {
     auto it = document.find(key);

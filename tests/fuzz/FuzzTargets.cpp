@@ -19,6 +19,7 @@ const std::vector<Target>& Targets() {
       {"prefab", PrefabFile},
       {"sound", SoundRecipe},
       {"script", Script},
+      {"remote_notice", RemoteNotice},
   };
   return targets;
 }

@@ -42,5 +42,6 @@ void SceneFile(const uint8_t* data, size_t size);
 void PrefabFile(const uint8_t* data, size_t size);
 void SoundRecipe(const uint8_t* data, size_t size);
 void Script(const uint8_t* data, size_t size);
+void RemoteNotice(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

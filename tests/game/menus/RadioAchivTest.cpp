@@ -69,9 +69,9 @@ TEST_F(RadioAchivTest, OnOffOnEarnsTheAchievementOnceAndSavesOnceWhileEveryUseCo
   Tap();
   EXPECT_EQ(VariblesGlobal::Achievement4, 1);
   EXPECT_EQ(SaveCount(), 1);
-  auto text = engine::Saves().Read("save.txt");
-  ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(nlohmann::json::parse(*text).value("Achievement4", -1), 1);
+  engine::FileRead read = engine::Saves().Read("save.txt");
+  ASSERT_TRUE(read.Ok()) << read.error;
+  EXPECT_EQ(nlohmann::json::parse(read.text).value("Achievement4", -1), 1);
   EXPECT_EQ(engine::Prefs().GetInt("RadioAchiv", 0), 1);
   Tap();
   EXPECT_EQ(engine::Prefs().GetInt("RadioAchiv", 0), 2);
