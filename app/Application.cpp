@@ -57,7 +57,7 @@ bool Application::Init() {
 
   fs::path contentDir = options.contentDir.empty() ? fs::path(PANSELHILL_DEFAULT_CONTENT_DIR)
                                                    : fs::path(options.contentDir);
-  if (!fs::is_regular_file(contentDir / "buildlist.json")) {
+  if (std::error_code ec; !fs::is_regular_file(contentDir / "buildlist.json", ec)) {
     std::fprintf(stderr, "panselhill: no content in %s (buildlist.json missing)\n", contentDir.string().c_str());
     return false;
   }
@@ -67,7 +67,7 @@ bool Application::Init() {
   // The game's own settings: the scene a run starts with and the application identifier.
   startScene = content->BuildList().empty() ? "" : content->BuildList().front();
   engine::ContentErrors errors;
-  if (fs::is_regular_file(contentDir / "game.json")) {
+  if (std::error_code ec; fs::is_regular_file(contentDir / "game.json", ec)) {
     if (const nlohmann::json* game = content->ReadJson("game.json", errors); game && game->is_object()) {
       if (game->contains("startScene") && (*game)["startScene"].is_string()) startScene = (*game)["startScene"];
       if (game->contains("applicationId") && (*game)["applicationId"].is_string()) {
@@ -106,7 +106,8 @@ void Application::InstallHouseAds(const std::filesystem::path& contentDir) {
   // The game's own advertisements are the SDK of every run; without their catalogue there are
   // none (the advertising manager then says so in the log).
   engine::AdvertisingService* service = engine::AdvertisingService::Of(*world);
-  if (!service || !fs::is_regular_file(contentDir / kHouseAdsFile)) return;
+  std::error_code ec;
+  if (!service || !fs::is_regular_file(contentDir / kHouseAdsFile, ec)) return;
   engine::ContentErrors errors;
   const nlohmann::json* catalogue = content->ReadJson(kHouseAdsFile, errors);
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());

@@ -44,6 +44,13 @@ bool SafeRelativePath(std::string_view path) {
   return true;
 }
 
+// A name too long for the file system (a script's "load" of 4,000 letters) is no file, not an
+// exception.
+bool IsFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
 }  // namespace
 
 Content::Content(fs::path rootDir) : root(std::move(rootDir)) {
@@ -71,7 +78,7 @@ int Content::BuildIndexOf(std::string_view sceneName) const {
 }
 
 bool Content::HasScene(std::string_view name) const {
-  return SafeRelativePath(name) && fs::is_regular_file(root / "scenes" / (std::string(name) + ".json"));
+  return SafeRelativePath(name) && IsFile(root / "scenes" / (std::string(name) + ".json"));
 }
 
 std::vector<std::string> Content::SceneNames() const {
@@ -89,8 +96,7 @@ std::vector<std::string> Content::SceneNames() const {
 
 bool Content::HasResource(std::string_view path) const {
   if (auto it = resourceExists.find(path); it != resourceExists.end()) return it->second;
-  bool exists = SafeRelativePath(path) &&
-                fs::is_regular_file(root / "resources" / (std::string(path) + ".json"));
+  bool exists = SafeRelativePath(path) && IsFile(root / "resources" / (std::string(path) + ".json"));
   resourceExists.emplace(std::string(path), exists);
   return exists;
 }

@@ -288,6 +288,12 @@ void World::DestroyAllSceneObjects() {
 }
 
 void World::EndFrame() {
+  ApplyDestroys();
+  ApplyPendingSceneLoad();
+}
+
+void World::ApplyDestroys() {
+  if (componentDestroyQueue.empty() && destroyQueue.empty()) return;
   // A hook may destroy more, so drain until nothing is left.
   while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
     auto components = std::move(componentDestroyQueue);
@@ -320,7 +326,6 @@ void World::EndFrame() {
     behaviours[out++] = behaviours[i];
   }
   behaviours.resize(out);
-  ApplyPendingSceneLoad();
 }
 
 // --- Scenes --------------------------------------------------------------------------------
@@ -377,6 +382,9 @@ bool World::BuildScene(std::string_view name) {
   bool ok = source->BuildScene(*this, name, scene);
   for (auto& s : systems) s.system->OnSceneLoaded(*this, scene);
   EndBatch();
+  // What the new scene's Awake destroyed (a second copy of a persistent object, say) goes now,
+  // as at the end of any frame, so the first frame of the scene finds only what stays.
+  ApplyDestroys();
   EventLog::Record("scene_loaded", {{"name", scene.name}, {"index", scene.buildIndex}});
   return ok;
 }

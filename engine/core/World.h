@@ -180,6 +180,8 @@ class World {
   void DestroyTree(GameObject* object);
   void DestroyAllSceneObjects();
   void ApplyPendingSceneLoad();
+  // Carries out the queued destroys (components, then objects) and their hooks.
+  void ApplyDestroys();
   bool BuildScene(std::string_view name);
   void RunFixedStep();
   void RunDelayedCalls();

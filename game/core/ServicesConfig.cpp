@@ -110,7 +110,7 @@ ServicesConfig ReadServicesConfig(const nlohmann::json* file) {
 ServicesConfig LoadServicesConfig(const engine::World& world) {
   engine::Content* content = world.GetContent();
   const nlohmann::json* file = nullptr;
-  if (content && std::filesystem::is_regular_file(content->Root() / kServicesFile)) {
+  if (std::error_code ec; content && std::filesystem::is_regular_file(content->Root() / kServicesFile, ec)) {
     engine::ContentErrors errors;
     file = content->ReadJson(kServicesFile, errors);
     for (auto& e : errors) engine::Log::Error(e.ToString());

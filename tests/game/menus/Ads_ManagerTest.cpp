@@ -240,6 +240,26 @@ TEST_F(Ads_ManagerTest, ALaterCopyRemovesItselfAndTheFirstKeepsServing) {
   EXPECT_EQ(rewards, 1);
 }
 
+// The copy removes itself in Awake, while the scene loads at the end of a frame: it must be gone
+// by the scene's first frame, not found by name in its place (a monkey run found it still there).
+TEST_F(Ads_ManagerTest, TheLaterCopyIsGoneBeforeTheSceneFirstRuns) {
+  ASSERT_TRUE(w->LoadSceneNow("menu"));
+  w.Run(3, kDt);
+  auto* manager = dynamic_cast<Ads_Manager*>(AdvertisingManager::Current());
+  ASSERT_NE(manager, nullptr);
+  engine::GameObject* first = &manager->GetGameObject();
+  w->LoadScene("next");
+  w.Run(1, kDt);  // the load happens at the end of this frame
+  ASSERT_NE(w->Find("Marker"), nullptr);
+  int managers = 0;
+  for (engine::GameObject* o : w->AllObjects()) {
+    EXPECT_FALSE(o->IsDestroyPending()) << o->Name();
+    managers += o->GetComponent<Ads_Manager>() != nullptr;
+  }
+  EXPECT_EQ(managers, 1);
+  EXPECT_EQ(w->Find(first->Name()), first);
+}
+
 TEST(Ads_ManagerAccountTest, AnAccountInTheWrongFormatKeepsAdvertisingOffWithALogLine) {
   testing_support::TempDir content;
   std::ofstream(content.Path() / "buildlist.json") << "[]";
