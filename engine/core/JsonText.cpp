@@ -47,6 +47,11 @@ class DepthCheck {
 }  // namespace
 
 std::string CheckJsonText(std::string_view text, bool allowComments, int maxDepth) {
+  // JSON never holds a raw NUL, and the parser would take one for the end of the text, so that
+  // "{}" followed by a NUL and anything at all would pass for an object.
+  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    return "a NUL byte at offset " + std::to_string(nul);
+  }
   DepthCheck check(maxDepth);
   try {
     if (json::sax_parse(text, &check, json::input_format_t::json, /*strict=*/true, allowComments)) {

@@ -3,8 +3,8 @@
 // files, web replies. nlohmann's parser itself is not recursive, but copying, comparing,
 // printing and freeing a document are, so a file nested a few thousand levels deep would
 // overflow the stack long after it "parsed". Text is therefore checked first, without building
-// anything: syntax, numbers too large for a double (1e400) and nesting deeper than a limit are
-// all reported as one readable reason, never as an exception.
+// anything: syntax, a raw NUL byte, numbers too large for a double (1e400) and nesting deeper
+// than a limit are all reported as one readable reason, never as an exception.
 #include <nlohmann/json.hpp>
 
 #include <string>

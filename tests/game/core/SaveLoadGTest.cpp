@@ -214,8 +214,9 @@ TEST_F(SaveLoadGTest, ADamagedFileIsKeptAsideAndTheNextSaveStartsAFreshOne) {
   const std::string overflow = R"({"x":1e400,)" + six;
   const std::string huge = "{" + six.substr(0, six.size() - 1) + "," + R"("pad":")" +
                            std::string(engine::SaveStorage::kMaxDocumentBytes, 'x') + "\"}";
+  const std::string nul = "{" + six + std::string(1, '\0') + "garbage";
   const std::string damaged[] = {R"({"Sensitivity":0.9,"Level":)", "[0.9, 2]", "\"text\"", "not json",
-                                 deep, overflow, huge};
+                                 deep, overflow, huge, nul};
   for (const std::string& damaged : damaged) {
     SCOPED_TRACE(damaged.substr(0, 40));
     VariblesGlobal::ResetToProgramStart();
