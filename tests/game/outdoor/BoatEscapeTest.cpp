@@ -67,8 +67,8 @@ class BoatEscapeTest : public ::testing::Test {
     w.Run(1, kDt);
   }
   nlohmann::json SavedProgress() {
-    auto text = engine::Saves().Read("save.txt");
-    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    engine::FileRead read = engine::Saves().Read("save.txt");
+    return read.Ok() ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
   }
 
   testing_support::TestWorld w{testing_support::FixtureContent("chapter2")};
