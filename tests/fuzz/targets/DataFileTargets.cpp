@@ -98,7 +98,7 @@ void DesktopSettingsFile(const uint8_t* data, size_t size) {
   Expect(s.Save(folder).empty(), "the settings cannot be saved");
   engine::DesktopSettings back = engine::DesktopSettings::Load(folder);
   Expect(back.width == s.width && back.height == s.height && back.fullscreen == s.fullscreen &&
-             back.vsync == s.vsync && back.masterVolume == s.masterVolume,
+             back.vsync == s.vsync && back.masterVolume == s.masterVolume && back.language == s.language,
          "the saved settings read back differently");
 }
 
