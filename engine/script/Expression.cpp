@@ -530,9 +530,9 @@ class Parser {
         if (Peek().kind != Tok::Ident && Peek().kind != Tok::String) throw EvalError{"expected a member of the save"};
         std::string key = Next().text;
         return std::make_unique<SimpleExpr>("saved " + root + " " + key, [root, key](World&) {
-          std::optional<std::string> text = Saves().Read(root);
-          if (!text) return json();
-          json doc = json::parse(*text, nullptr, false);
+          FileRead read = Saves().Read(root);
+          if (!read.Ok()) return json();
+          json doc = json::parse(read.text, nullptr, false);
           return doc.is_object() && doc.contains(key) ? doc[key] : json();
         });
       }

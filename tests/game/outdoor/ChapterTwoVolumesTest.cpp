@@ -33,8 +33,8 @@ class ChapterTwoVolumesTest : public ::testing::Test {
     Run(3);
   }
   nlohmann::json SavedProgress() {
-    auto text = engine::Saves().Read("save.txt");
-    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    engine::FileRead read = engine::Saves().Read("save.txt");
+    return read.Ok() ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
   }
 
   testing_support::TestWorld w{testing_support::FixtureContent("chapter2")};
