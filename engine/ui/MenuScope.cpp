@@ -4,6 +4,6 @@
 
 namespace engine {
 
-void MenuScope::Bind(TypeBuilder<MenuScope>& t) { t.Field("cancel", &MenuScope::cancel).Field("first", &MenuScope::first); }
+void MenuScope::Bind(TypeBuilder<MenuScope>& t) { t.Field("cancel", &MenuScope::cancel).Field("first", &MenuScope::first).Field("overPlay", &MenuScope::overPlay); }
 
 }  // namespace engine

@@ -18,10 +18,14 @@ class GameObject;
 //   "cancel"  the control that Esc presses (a "close" or "back" button); none: Esc is not used
 //   "first"   the control selected when the keyboard first reaches the menu (default: the
 //             first interactable control inside it)
+//   "overPlay"  a prompt over a running level (default false): the arrows, the d-pad, the stick
+//             and Space stay the game's (walking, jumping); Tab moves, Enter presses, Esc
+//             cancels
 class MenuScope : public Component {
  public:
   Ref<GameObject> cancel;
   Ref<GameObject> first;
+  bool overPlay = false;
 
   static void Bind(TypeBuilder<MenuScope>& t);
 };

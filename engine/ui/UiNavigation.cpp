@@ -88,8 +88,8 @@ void UiNavigation::ProcessInput(World& world) {
     current = item;
   };
 
-  Vec2 direction = KeyDirection();
-  if (direction == Vec2(0)) direction = stick;
+  Vec2 direction(0);
+  if (!scope->overPlay) direction = KeyDirection() != Vec2(0) ? KeyDirection() : stick;
   const bool tab = Input::GetKeyDown(Key::Tab);
   if (direction != Vec2(0) || tab) {
     if (!current || !events->FocusShown()) {
@@ -121,7 +121,7 @@ void UiNavigation::ProcessInput(World& world) {
     }
   }
   for (Key key : {Key::Enter, Key::Space}) {
-    if (!Input::GetKeyDown(key)) continue;
+    if (!Input::GetKeyDown(key) || (key == Key::Space && scope->overPlay)) continue;
     Input::UseKeyDown(key);
     if (current && events->FocusShown()) {
       current->control->Submit();

@@ -137,6 +137,20 @@ TEST_F(UiNavigationTest, TheStickStepsOncePerFlick) {
   EXPECT_EQ(Selected(), "BottomLeft");
 }
 
+TEST_F(UiNavigationTest, APromptOverPlayLeavesTheArrowsAndSpaceToTheGame) {
+  Object("Dialog").GetComponent<MenuScope>()->overPlay = true;
+  Object("Dialog").SetActive(true);
+  w.Run(1);
+  Tap(Key::Down);
+  Tap(Key::Space);
+  EXPECT_EQ(Selected(), "") << "walking and jumping do not touch the prompt";
+  EXPECT_TRUE(Input::GetKeyDown(Key::Space)) << "the jump is the game's";
+  Tap(Key::Tab);
+  EXPECT_EQ(Selected(), "DialogSwitch");
+  Tap(Key::Enter);
+  EXPECT_TRUE(Object("DialogSwitch").GetComponent<Toggle>()->IsOn());
+}
+
 TEST_F(UiNavigationTest, TheNeighbourIsTheNearestAlongTheWayWithTheDistanceAcrossCountingTwice) {
   auto item = [](float x, float y) {
     UiNavItem i;
