@@ -1,6 +1,7 @@
 // Grandpa in the real chapter-1 house (content/): how he is built, his post by the monitors,
-// and that an alarm takes him out through the front door to the yard and back to within a
-// metre of his post.
+// that an alarm takes him out through the front door to the yard and back to within a metre
+// of his post, that he sees the player in the living room, chases and catches him and goes back
+// to his post, and that the stun gun lays him down.
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshGate.h"
@@ -132,6 +133,95 @@ TEST_F(GrandpaLevel1Test, AnAlarmTakesHimOutToTheYardAndBackToHisPost) {
   EXPECT_TRUE(home);
   EXPECT_LE(Flat(grandpa->transform.Position(), pa->DefaultPosition), HumanPa::kAtPost);
   VariblesGlobal::GameMode = 1;
+}
+
+// Puts the player's capsule (its middle) at `p`, with the controller off for the move.
+void PlacePlayer(GameObject& player, const Vec3& p) {
+  auto* controller = player.GetComponent<engine::Collider>();
+  controller->SetEnabled(false);
+  player.transform.SetPosition(p);
+  controller->SetEnabled(true);
+}
+
+TEST_F(GrandpaLevel1Test, HeSeesThePlayerChasesAndCatchesHimThenGoesBackToHisPost) {
+  // Grandma stays out of it: this catch is his.
+  GameObject* grandma = W().Find("GrandMA");
+  ASSERT_NE(grandma, nullptr);
+  grandma->SetActive(false);
+  VariblesGlobal::GameMode = 1;
+  pa->TeleporteT(pa->DefaultPosition);
+  pa->State = HumanPa::kWalk;
+  HumanPa::PositionGo = pa->DefaultPosition;
+  world->RunSeconds(0.5f, kDt);
+  ASSERT_TRUE(HumanPa::CameraPosition);
+  const int deaths = VariblesGlobal::Death;
+  GameObject* player = W().Find("FPSController");
+  ASSERT_NE(player, nullptr);
+
+  // Ten metres behind him, by the east end of the room: out of his cone and too far for the
+  // near rule, so he keeps facing his monitors.
+  PlacePlayer(*player, Vec3(-92.0f, 0.9f, -85.5f));
+  world->RunSeconds(1.0f, kDt);
+  EXPECT_EQ(VariblesGlobal::PaSee, 0);
+  EXPECT_TRUE(HumanPa::CameraPosition);
+  EXPECT_EQ(pa->State, HumanPa::kWalk);
+
+  // Six metres off, he notices him even behind his back.
+  PlacePlayer(*player, Vec3(-96.0f, 0.9f, -84.5f));
+  world->Run(2, kDt);
+  ASSERT_EQ(VariblesGlobal::PaSee, 1);
+  EXPECT_EQ(HumanPa::PositionGo, player->transform.Position());
+
+  // The player dodges towards the dining table; grandpa follows him there.
+  PlacePlayer(*player, Vec3(-98.0f, 0.9f, -84.2f));
+  bool left = false;
+  float chased = 0.0f;
+  while (pa->State == HumanPa::kWalk && chased < 10.0f) {
+    world->Run(1, kDt);
+    chased += kDt;
+    left = left || !HumanPa::CameraPosition;
+  }
+  ASSERT_EQ(pa->State, HumanPa::kAttack) << "at " << grandpa->transform.Position().x << ", "
+                                         << grandpa->transform.Position().z << " after " << chased << " s";
+  EXPECT_TRUE(left) << "he left his post for the player";
+  EXPECT_LE(Flat(grandpa->transform.Position(), player->transform.Position()), Adversary::kCatchDistance + 0.1f);
+  EXPECT_GT(Flat(grandpa->transform.Position(), pa->DefaultPosition), HumanPa::kAtPost);
+  EXPECT_EQ(VariblesGlobal::PlayerHide, 1);
+  EXPECT_TRUE(W().FindIncludingInactive("CameraGrandPA")->ActiveSelf());
+
+  // The kick a second later, and four seconds on the player wakes in the bedroom with one
+  // more death while grandpa stands at his post again.
+  world->RunSeconds(1.1f, kDt);
+  EXPECT_EQ(pa->State, HumanPa::kKnockedOut);
+  EXPECT_EQ(VariblesGlobal::tCanvasBlood, 1);
+  float down = 0.0f;
+  while (pa->State == HumanPa::kKnockedOut && down < 6.0f) {
+    world->Run(1, kDt);
+    down += kDt;
+  }
+  ASSERT_EQ(pa->State, HumanPa::kWalk);
+  EXPECT_NEAR(down, HumanPa::kKnockedOutSeconds, 0.2f);
+  EXPECT_EQ(VariblesGlobal::Death, deaths + 1);
+  EXPECT_EQ(VariblesGlobal::PlayerHide, 0);
+  EXPECT_LT(engine::Distance(player->transform.Position(), W().Find("SpawnPoint")->transform.Position()), 1.0f);
+  EXPECT_LT(Flat(grandpa->transform.Position(), pa->HumanPAPos), 0.05f);
+  EXPECT_FALSE(W().FindIncludingInactive("CameraGrandPA")->ActiveSelf());
+
+  // He still has the place of the catch in mind: he looks round there, then comes back and
+  // stands guard by his monitors. The player upstairs is out of his sight all along.
+  bool searched = false, home = false;
+  for (float t = 0; t < 40.0f && !home; t += kDt) {
+    world->Run(1, kDt);
+    searched = searched || pa->State == HumanPa::kSearch;
+    home = searched && pa->State == HumanPa::kWalk && HumanPa::CameraPosition;
+  }
+  EXPECT_TRUE(home);
+  EXPECT_EQ(VariblesGlobal::PaSee, 0);
+  EXPECT_LE(Flat(grandpa->transform.Position(), pa->DefaultPosition), HumanPa::kAtPost);
+  world->RunSeconds(1.0f, kDt);
+  EXPECT_EQ(pa->AnimT2, "idle");
+  EXPECT_EQ(VariblesGlobal::Death, deaths + 1);
+  grandma->SetActive(true);
 }
 
 // The stun gun's bolt, fired across the living room at grandpa by his monitors, enters his
