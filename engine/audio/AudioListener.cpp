@@ -18,27 +18,23 @@ struct Globals {
   bool paused = false;
 };
 
-Globals& G() {
-  static Globals g;
-  return g;
-}
+Globals& G() { return CurrentService<Globals>(); }
+Globals& G(const World& world) { return world.Service<Globals>(); }
 
 }  // namespace
 
 void AudioListener::Bind(TypeBuilder<AudioListener>&) {}
 
-void AudioListener::OnEnable() { G().enabled.push_back(this); }
+void AudioListener::OnEnable() { G(GetWorld()).enabled.push_back(this); }
 
 void AudioListener::OnDisable() {
-  auto& list = G().enabled;
+  auto& list = G(GetWorld()).enabled;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 AudioListener* AudioListener::Active(const World& world) {
-  for (AudioListener* l : G().enabled) {
-    if (&l->GetWorld() == &world) return l;
-  }
-  return nullptr;
+  const auto& enabled = G(world).enabled;
+  return enabled.empty() ? nullptr : enabled.front();
 }
 
 float AudioListener::Volume() { return G().volume; }

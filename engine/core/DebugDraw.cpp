@@ -11,10 +11,7 @@ struct State {
   bool enabled = false;
   std::vector<DebugDraw::Line> lines;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return CurrentService<State>(); }
 }  // namespace
 
 bool DebugDraw::Enabled() { return S().enabled; }

@@ -73,12 +73,22 @@ void GameObject::RefreshActiveInHierarchy(bool notify) {
   activeInHierarchy = now;
   // Children follow first when switching off (deepest disabled first), last when switching on.
   if (changed && !now) {
-    for (Transform* child : transform.Children()) child->GetGameObject().RefreshActiveInHierarchy(notify);
+    WalkChildren(notify);
     NotifyEnableState(notify);
   } else if (changed) {
     NotifyEnableState(notify);
-    for (Transform* child : transform.Children()) child->GetGameObject().RefreshActiveInHierarchy(notify);
+    WalkChildren(notify);
   }
+}
+
+void GameObject::WalkChildren(bool notify) {
+  // The hooks that run may move objects in or out of this list: those moves wait (SetParent)
+  // until the outermost walk is over.
+  ++transform.walks;
+  world.BeginChildWalk();
+  for (Transform* child : transform.Children()) child->GetGameObject().RefreshActiveInHierarchy(notify);
+  --transform.walks;
+  world.EndChildWalk();
 }
 
 void GameObject::NotifyEnableState(bool notify) {

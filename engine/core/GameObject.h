@@ -93,6 +93,7 @@ class GameObject : public Object {
   friend class World;
   friend class Component;
   void RefreshActiveInHierarchy(bool notify);
+  void WalkChildren(bool notify);
   void NotifyEnableState(bool notify);
 
   World& world;

@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -105,7 +107,14 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == parent) return;
   for (Transform* p = newParent; p; p = p->parent) {
-    if (p == this) return;  // would make a cycle
+    if (p != this) continue;
+    Log::Error("SetParent: \"" + newParent->owner.Name() + "\" is \"" + owner.Name() +
+               "\" or below it; a parent cycle is refused");
+    return;
+  }
+  if ((parent && parent->walks > 0) || (newParent && newParent->walks > 0)) {
+    owner.GetWorld().DeferParentChange(owner, newParent ? &newParent->owner : nullptr, keepWorld);
+    return;
   }
   Vec3 position = Position();
   Quat rotation = Rotation();

@@ -63,8 +63,13 @@ class Transform {
 
   Transform* Parent() const { return parent; }
   // Re-parents; keepWorld keeps the world placement (recomputing local values), otherwise the
-  // local values are kept. A null parent makes the object a root.
+  // local values are kept. A null parent makes the object a root. While the engine walks the
+  // children of the old or the new parent (their Awake, OnEnable and OnDisable run), the move
+  // waits until that walk is over. A parent below the object itself is an error: logged, and
+  // nothing changes.
   void SetParent(Transform* newParent, bool keepWorld = true);
+  // The engine is walking this transform's children (activation hooks run).
+  bool ChildrenWalked() const { return walks > 0; }
   const std::vector<Transform*>& Children() const { return children; }
   int ChildCount() const { return int(children.size()); }
   Transform* GetChild(int index) const { return children.at(index); }
@@ -77,12 +82,14 @@ class Transform {
   uint64_t Version() const { return version; }
 
  private:
+  friend class GameObject;  // counts its walks over the children
   void Invalidate();
   void Refresh() const;
 
   GameObject& owner;
   Transform* parent = nullptr;
   std::vector<Transform*> children;
+  int walks = 0;  // walks over `children` in progress
 
   Vec3 localPosition{0};
   Quat localRotation{1, 0, 0, 0};

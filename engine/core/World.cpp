@@ -23,6 +23,11 @@ World& CurrentWorld() {
 
 World::World() { current = this; }
 
+size_t World::NextServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 World::~World() {
   // Free in reverse creation order without calling hooks into half-destroyed systems.
   for (auto& running : coroutines) {
@@ -172,6 +177,25 @@ void World::ResolveLookups(Behaviour& behaviour) {
   if (!type) return;
   for (const LookupInfo& l : type->lookups) {
     if (l.resolve && l.AppliesIn(scene.name)) l.resolve(behaviour);
+  }
+}
+
+void World::DeferParentChange(GameObject& child, GameObject* newParent, bool keepWorld) {
+  deferredParentChanges.push_back({Ref<GameObject>(&child), Ref<GameObject>(newParent), newParent == nullptr, keepWorld});
+}
+
+void World::EndChildWalk() {
+  if (--childWalks > 0) return;
+  // In the order asked; a move may start walks of its own that defer more moves.
+  while (!deferredParentChanges.empty()) {
+    std::vector<ParentChange> changes = std::move(deferredParentChanges);
+    deferredParentChanges.clear();
+    for (const ParentChange& change : changes) {
+      GameObject* child = change.child.Get();
+      GameObject* parent = change.parent.Get();
+      if (!child || (!change.toRoot && !parent)) continue;  // gone meanwhile
+      child->transform.SetParent(parent ? &parent->transform : nullptr, change.keepWorld);
+    }
   }
 }
 

@@ -125,6 +125,18 @@ class World {
     return nullptr;
   }
 
+  // --- Services --------------------------------------------------------------------------
+  // State a part of the engine keeps for one world (the input, the enabled cameras, the debug
+  // lines, the audio listeners, the advertising manager, ...): made on first use and gone
+  // with the world, so every world starts clean. T must be default-constructible.
+  template <class T>
+  T& Service() const {
+    static const size_t slot = NextServiceSlot();
+    if (slot >= services.size()) services.resize(slot + 1);
+    if (!services[slot]) services[slot] = std::make_unique<ServiceHolder<T>>();
+    return static_cast<ServiceHolder<T>&>(*services[slot]).value;
+  }
+
   // --- The frame -------------------------------------------------------------------------
   // Runs one frame of `deltaSeconds` (real time): fixed steps, input, Update, AfterUpdate,
   // LateUpdate, delayed calls and sequences, end of frame.
@@ -153,12 +165,25 @@ class World {
   void OnObjectRetagged(GameObject& object, const std::string& oldTag);
   void RegisterComponent(Component& component);
   void QueueStart(Behaviour& behaviour);
+  // Walks over an object's children (GameObject) and the parent changes that wait for them.
+  void BeginChildWalk() { ++childWalks; }
+  void EndChildWalk();
+  void DeferParentChange(GameObject& child, GameObject* newParent, bool keepWorld);
 
   // Fills a behaviour's declared lookups (TypeBuilder::FindsObject, ...); runs just before
   // its Start.
   void ResolveLookups(Behaviour& behaviour);
 
  private:
+  struct ServiceBase {
+    virtual ~ServiceBase() = default;
+  };
+  template <class T>
+  struct ServiceHolder : ServiceBase {
+    T value{};
+  };
+  static size_t NextServiceSlot();
+
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<System> system;
@@ -198,6 +223,8 @@ class World {
   void IndexAdd(NameIndex& index, const std::string& key, GameObject* object);
   void IndexRemove(NameIndex& index, const std::string& key, GameObject* object);
 
+  // First, so the services outlive the objects and systems that use them while going away.
+  mutable std::vector<std::unique_ptr<ServiceBase>> services;
   std::vector<std::unique_ptr<GameObject>> objects;
   NameIndex byName;
   NameIndex byTag;
@@ -210,6 +237,14 @@ class World {
   std::vector<SystemEntry> systems;
   std::vector<GameObject*> batchCreated;
   int batchDepth = 0;
+  struct ParentChange {
+    Ref<GameObject> child;
+    Ref<GameObject> parent;
+    bool toRoot;
+    bool keepWorld;
+  };
+  int childWalks = 0;
+  std::vector<ParentChange> deferredParentChanges;
 
   SceneInfo scene;
   std::optional<std::string> pendingScene;
@@ -221,5 +256,14 @@ class World {
 
 // The world the running game belongs to (the one constructed last); asserts there is one.
 World& CurrentWorld();
+
+// The current world's service T; outside any world, one kept for that case (so a front end
+// may set things up before its world exists, and nothing crashes).
+template <class T>
+T& CurrentService() {
+  if (World* world = World::Current()) return world->Service<T>();
+  static T outsideAnyWorld{};
+  return outsideAnyWorld;
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/World.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -25,10 +27,8 @@ struct State {
   Vec2 gamepadStick{0};
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+// Each world has its own: a new world (a new test) starts with nothing held.
+State& S() { return CurrentService<State>(); }
 
 constexpr const char* kKeyNames[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape",
                                      "F11", "LeftShift", "LeftControl", "C", "E", "Q", "Enter", "Tab"};

@@ -10,10 +10,12 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// The enabled cameras of a world, in the order they were enabled.
+struct EnabledCameraList {
+  std::vector<Camera*> cameras;
+};
+std::vector<Camera*>& EnabledCameras() { return CurrentService<EnabledCameraList>().cameras; }
+std::vector<Camera*>& EnabledCameras(World& world) { return world.Service<EnabledCameraList>().cameras; }
 }  // namespace
 
 void Camera::Bind(TypeBuilder<Camera>& t) {
@@ -26,10 +28,10 @@ void Camera::Bind(TypeBuilder<Camera>& t) {
       .Field("background", &Camera::background);
 }
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() { EnabledCameras(GetWorld()).push_back(this); }
 
 void Camera::OnDisable() {
-  auto& list = EnabledCameras();
+  auto& list = EnabledCameras(GetWorld());
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 

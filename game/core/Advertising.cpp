@@ -3,6 +3,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 
 #include <memory>
 #include <utility>
@@ -18,10 +19,8 @@ struct Registration {
   bool tracked = false;
 };
 
-Registration& Registered() {
-  static Registration registration;
-  return registration;
-}
+// One registration a world: a new world (a new test) starts without a manager.
+Registration& Registered() { return engine::CurrentService<Registration>(); }
 
 }  // namespace
 

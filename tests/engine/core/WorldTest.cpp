@@ -1,10 +1,14 @@
 #include "engine/core/World.h"
+#include "engine/core/Log.h"
 #include "tests/support/Probes.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using testing_support::FixtureContent;
@@ -252,3 +256,69 @@ TEST(RandomTest, IntegerRangesExcludeTheirUpperBound) {
 }
 
 }  // namespace
+
+// Activation hooks that move objects while their parent's children are being walked: the moves
+// wait until the walk is over, every child hears its hooks once, nothing dangles.
+namespace {
+
+class MovesOnEnable : public Behaviour {
+ public:
+  std::function<void(MovesOnEnable&)> onEnable;
+  int enables = 0;
+  void OnEnable() override {
+    ++enables;
+    if (onEnable) onEnable(*this);
+  }
+};
+
+}  // namespace
+
+TEST(HierarchyTest, ChildrenMovedByActivationHooksMoveAfterTheWalk) {
+  World world;
+  GameObject* parent = world.CreateObject("Parent");
+  GameObject* elsewhere = world.CreateObject("Elsewhere");
+  parent->SetActive(false);
+  std::vector<MovesOnEnable*> kids;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* kid = world.CreateObject("Kid" + std::to_string(i));
+    kid->transform.SetParent(&parent->transform);
+    kids.push_back(kid->AddComponent<MovesOnEnable>());
+  }
+  // The first child leaves for another parent and the second brings a new sibling in, both
+  // while the parent's children are walked.
+  kids[0]->onEnable = [&](MovesOnEnable& self) {
+    self.GetTransform().SetParent(&elsewhere->transform);
+    EXPECT_EQ(self.GetTransform().Parent(), &parent->transform) << "not yet: the walk goes on";
+  };
+  kids[1]->onEnable = [&](MovesOnEnable&) {
+    world.CreateObject("Newcomer")->transform.SetParent(&parent->transform);
+  };
+
+  parent->SetActive(true);
+  for (MovesOnEnable* kid : kids) EXPECT_EQ(kid->enables, 1) << kid->GetGameObject().Name();
+  EXPECT_EQ(kids[0]->GetTransform().Parent(), &elsewhere->transform);
+  ASSERT_NE(world.Find("Newcomer"), nullptr);
+  EXPECT_EQ(world.Find("Newcomer")->transform.Parent(), &parent->transform);
+  EXPECT_EQ(parent->transform.ChildCount(), 4);  // three kids and the newcomer
+  EXPECT_FALSE(parent->transform.ChildrenWalked());
+}
+
+TEST(HierarchyTest, AParentCycleIsRefusedWithAnError) {
+  World world;
+  GameObject* top = world.CreateObject("Top");
+  GameObject* middle = world.CreateObject("Middle");
+  GameObject* bottom = world.CreateObject("Bottom");
+  middle->transform.SetParent(&top->transform);
+  bottom->transform.SetParent(&middle->transform);
+  std::vector<std::string> errors;
+  auto previous = Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  top->transform.SetParent(&bottom->transform);
+  top->transform.SetParent(&top->transform);
+  Log::SetSink(previous);
+  EXPECT_EQ(top->transform.Parent(), nullptr);
+  EXPECT_EQ(bottom->transform.Parent(), &middle->transform);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("\"Bottom\" is \"Top\" or below it"), std::string::npos) << errors[0];
+}
