@@ -13,6 +13,7 @@ void Transform::Invalidate() {
   ++version;
   if (dirty) return;  // a dirty transform's descendants are dirty already
   dirty = true;
+  if (listener) listener->TransformChanged(*this);
   for (Transform* child : children) child->Invalidate();
 }
 

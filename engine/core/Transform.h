@@ -8,8 +8,20 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Told when a transform's world placement changes after it was last read: the first change
+// only, until someone reads the placement again (so the told must read it, which a world
+// placement's reader does anyway).
+class TransformListener {
+ public:
+  virtual void TransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
 
 // Position, rotation and scale of an object relative to its parent. World values are cached
 // and recomputed only after this transform or an ancestor changed.
@@ -81,6 +93,11 @@ class Transform {
   // Changes whenever the world placement of this transform may have changed.
   uint64_t Version() const { return version; }
 
+  // One listener at a time, or none (the physics world watches the transforms of its static
+  // colliders this way instead of looking at each of them every step).
+  void SetListener(TransformListener* l) { listener = l; }
+  TransformListener* Listener() const { return listener; }
+
  private:
   friend class GameObject;  // counts its walks over the children
   void Invalidate();
@@ -100,6 +117,7 @@ class Transform {
   mutable Vec3 worldPosition{0};
   mutable Quat worldRotation{1, 0, 0, 0};
   uint64_t version = 1;
+  TransformListener* listener = nullptr;
 };
 
 }  // namespace engine

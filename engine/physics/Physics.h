@@ -50,10 +50,11 @@ class Physics {
                                             float maxDistance = kInfinity,
                                             unsigned layerMask = kDefaultRaycastLayers,
                                             QueryTriggers triggers = QueryTriggers::Collide);
-  // The first collider a sphere of `radius` touches when moved along `direction`.
+  // The first collider a sphere of `radius` touches when moved along `direction`. Colliders of
+  // `ignore` and its descendants are passed through (a body casting from inside itself).
   static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                          float maxDistance = kInfinity, unsigned layerMask = kDefaultRaycastLayers,
-                         QueryTriggers triggers = QueryTriggers::Collide);
+                         QueryTriggers triggers = QueryTriggers::Collide, const GameObject* ignore = nullptr);
   // Colliders touching or inside the sphere.
   static std::vector<Collider*> OverlapSphere(const Vec3& position, float radius,
                                               unsigned layerMask = kAllLayers,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -72,6 +73,11 @@ struct ColliderProxy : PhysicsHost {
   const Transform* parent = nullptr;  // when placed: re-placed if the object is re-parented
   const Transform* transform = nullptr;  // the collider's object's, cached for the per-step check
   bool markedStatic = false;             // its object is marked static: fields checked when moved
+  // Where the world keeps it between steps: watched through its transform (marked static) or
+  // in the list looked at every step (its index there).
+  Transform* watching = nullptr;
+  size_t everyStepSlot = kNotListed;
+  static constexpr size_t kNotListed = ~size_t(0);
 
   bool Standalone() const { return object != nullptr; }
 };
@@ -124,7 +130,15 @@ struct PhysicsAccess {
   static Vec3& StoredAngularVelocity(Rigidbody& r) { return r.angularVelocity; }
 };
 
-struct PhysicsWorld::Impl {
+// Colliders marked static cost nothing while nothing moves them: their transforms tell the
+// world when they change (a dirty list), and only those are looked at in the next sync.
+// Every other collider is looked at each step, as its fields may change at any time.
+struct StaticWatch {
+  std::vector<ColliderProxy*> proxies;
+  bool queued = false;
+};
+
+struct PhysicsWorld::Impl : TransformListener {
   Impl();
   ~Impl();
 
@@ -138,6 +152,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::map<const PrimitiveMesh*, SharedMesh> meshes;
+  std::vector<ColliderProxy*> everyStep;  // registered colliders not marked static
+  std::unordered_map<Transform*, StaticWatch> watched;
+  std::vector<Transform*> changed;  // watched transforms moved since the last sync
   uint32_t nextId = 1;
   ContactEvents events;
   Vec3 gravity{0, -9.81f, 0};
@@ -162,6 +179,11 @@ struct PhysicsWorld::Impl {
   void ApplyBodySettings(BodyProxy& b);
   void AddToWorld(BodyProxy& b);
   void RemoveFromWorld(BodyProxy& b);
+  // Keeps a collider in the every-step list or watched through its transform, as it is
+  // marked now; Untrack takes it out of both.
+  void Track(ColliderProxy& p);
+  void Untrack(ColliderProxy& p);
+  void TransformChanged(Transform& transform) override;
   // Re-places every registered collider of a subtree (a body or controller came or went).
   void ReplaceHierarchy(GameObject& root);
   // The shared Bullet mesh of a shape's mesh, built on first use; null for other shapes.
@@ -172,7 +194,8 @@ struct PhysicsWorld::Impl {
 
   // --- The step (PhysicsWorld.cpp) -------------------------------------------------------
   void Step(float dt);
-  void SyncAll(bool everything);
+  void SyncAll();
+  void SyncChangedStatics();
   void SyncIfStale();
   void SyncCollider(ColliderProxy& p);
   void SyncBody(BodyProxy& b);

@@ -112,20 +112,6 @@ struct BroadphaseRay : btBroadphaseRayCallback {
   RayCollector& collect;
 };
 
-struct SweepCollector : Filtered<btCollisionWorld::ConvexResultCallback> {
-  using Filtered::Filtered;
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderProxy* p = impl.ProxyOf(r.m_hitCollisionObject, child);
-    if (!p || !impl.Accepts(*p, filter)) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hits.push_back({p, float(r.m_hitFraction), n, r.m_hitPointLocal});
-    return m_closestHitFraction;
-  }
-  std::vector<RawHit> hits;
-};
-
 struct OverlapCollector : Filtered<btCollisionWorld::ContactResultCallback> {
   OverlapCollector(const PhysicsWorld::Impl& impl, const PhysicsWorld::QueryFilter& filter, const btCollisionObject* me)
       : Filtered(impl, filter), me(me) {}
@@ -142,6 +128,42 @@ struct OverlapCollector : Filtered<btCollisionWorld::ContactResultCallback> {
   }
   const btCollisionObject* me;
   std::vector<ColliderProxy*> found;
+};
+
+// The nearest hit of a sweep that does not start inside what it hits. Each nearer hit cuts
+// the sweep short, so Bullet stops testing what lies beyond; whether the sphere starts inside
+// a collider is asked of that collider alone, once.
+struct SweepCollector : Filtered<btCollisionWorld::ConvexResultCallback> {
+  SweepCollector(const PhysicsWorld::Impl& impl, const PhysicsWorld::QueryFilter& filter, btCollisionWorld& world,
+                 btCollisionObject& start)
+      : Filtered(impl, filter), world(world), start(start) {}
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderProxy* p = impl.ProxyOf(r.m_hitCollisionObject, child);
+    if (!p || !impl.Accepts(*p, filter) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    if (StartsInside(*p, r.m_hitCollisionObject)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    best = {p, float(r.m_hitFraction), n, r.m_hitPointLocal};
+    found = true;
+    m_closestHitFraction = r.m_hitFraction;
+    return m_closestHitFraction;
+  }
+  bool StartsInside(ColliderProxy& p, const btCollisionObject* object) {
+    for (const auto& [proxy, inside] : asked) {
+      if (proxy == &p) return inside;
+    }
+    OverlapCollector overlap(impl, filter, &start);
+    world.contactPairTest(&start, const_cast<btCollisionObject*>(object), overlap);
+    bool inside = std::find(overlap.found.begin(), overlap.found.end(), &p) != overlap.found.end();
+    asked.emplace_back(&p, inside);
+    return inside;
+  }
+  btCollisionWorld& world;
+  btCollisionObject& start;  // the sphere where the sweep begins
+  std::vector<std::pair<const ColliderProxy*, bool>> asked;
+  RawHit best{};
+  bool found = false;
 };
 
 RaycastHit MakeHit(const ColliderProxy& p, const Vec3& point, const Vec3& normal, float distance) {
@@ -234,23 +256,14 @@ bool PhysicsWorld::Impl::SphereSweep(const Vec3& origin, float radius, const Vec
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-  SweepCollector collect(*this, filter);
-  world.convexSweepTest(&sphere, from, to, collect, 0);
-  if (collect.hits.empty()) return false;
-  SortAndDedupe(collect.hits);
-  // Whatever the sphere overlaps where it starts is skipped.
   btCollisionObject start;
   start.setCollisionShape(&sphere);
   start.setWorldTransform(from);
-  OverlapCollector overlapping(*this, filter, &start);
-  world.contactTest(&start, overlapping);
-  for (const RawHit& h : collect.hits) {
-    if (std::find(overlapping.found.begin(), overlapping.found.end(), h.proxy) != overlapping.found.end()) continue;
-    float distance = h.fraction * length;
-    out = MakeHit(*h.proxy, FromBt(h.point), FromBt(h.normal), distance);
-    return true;
-  }
-  return false;
+  SweepCollector collect(*this, filter, world, start);
+  world.convexSweepTest(&sphere, from, to, collect, 0);
+  if (!collect.found) return false;
+  out = MakeHit(*collect.best.proxy, FromBt(collect.best.point), FromBt(collect.best.normal), collect.best.fraction * length);
+  return true;
 }
 
 void PhysicsWorld::Impl::Overlap(const btCollisionShape& shape, const btTransform& where,
@@ -340,9 +353,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
 }
 
 bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                         unsigned layerMask, QueryTriggers triggers) {
+                         unsigned layerMask, QueryTriggers triggers, const GameObject* ignore) {
   PhysicsWorld* w = PhysicsWorld::Current();
-  return w && w->SphereCast(origin, radius, direction, maxDistance, Filter(layerMask, triggers), hit);
+  PhysicsWorld::QueryFilter filter = Filter(layerMask, triggers);
+  filter.ignoreRoot = ignore;
+  return w && w->SphereCast(origin, radius, direction, maxDistance, filter, hit);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& position, float radius, unsigned layerMask,

@@ -7,6 +7,7 @@
 #include "engine/render/PrimitiveMesh.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -115,12 +116,50 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   if (p->character) ReplaceHierarchy(c.GetGameObject());
 }
 
+void PhysicsWorld::Impl::Track(ColliderProxy& p) {
+  Transform* transform = &p.collider->GetTransform();
+  if (p.markedStatic) {
+    if (p.everyStepSlot != ColliderProxy::kNotListed) Untrack(p);
+    if (p.watching) return;
+    StaticWatch& watch = watched[transform];
+    watch.proxies.push_back(&p);
+    p.watching = transform;
+    transform->SetListener(this);
+    transform->Position();  // read, so that its first change is told
+    return;
+  }
+  if (p.watching) Untrack(p);
+  if (p.everyStepSlot != ColliderProxy::kNotListed) return;
+  p.everyStepSlot = everyStep.size();
+  everyStep.push_back(&p);
+}
+
+void PhysicsWorld::Impl::Untrack(ColliderProxy& p) {
+  if (size_t slot = p.everyStepSlot; slot != ColliderProxy::kNotListed) {
+    everyStep[slot] = everyStep.back();
+    everyStep[slot]->everyStepSlot = slot;
+    everyStep.pop_back();
+    p.everyStepSlot = ColliderProxy::kNotListed;
+  }
+  if (Transform* transform = std::exchange(p.watching, nullptr)) {
+    auto it = watched.find(transform);
+    if (it == watched.end()) return;
+    auto& proxies = it->second.proxies;
+    proxies.erase(std::remove(proxies.begin(), proxies.end(), &p), proxies.end());
+    if (!proxies.empty()) return;
+    if (it->second.queued) changed.erase(std::remove(changed.begin(), changed.end(), transform), changed.end());
+    if (transform->Listener() == this) transform->SetListener(nullptr);
+    watched.erase(it);
+  }
+}
+
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   ColliderProxy* p = PhysicsAccess::Proxy(c);
   if (!p) return;
   uint32_t id = p->id;
   bool wasCharacter = p->character != nullptr;
   Detach(*p);
+  Untrack(*p);
   PhysicsAccess::Proxy(c) = nullptr;
   size_t slot = p->slot;
   if (slot + 1 != colliders.size()) {
@@ -180,6 +219,7 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
   p.transform = &p.collider->GetTransform();
   p.parent = p.transform->Parent();
   p.markedStatic = p.collider->GetGameObject().IsStatic();
+  Track(p);
   p.ownerKey = want.ownerKey;
   p.body = want.body;
   p.mover = want.mover;

@@ -44,6 +44,8 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  for (auto& [transform, watch] : watched) transform->SetListener(nullptr);
+  watched.clear();
   for (auto& p : colliders) {
     if (p->object) world.removeCollisionObject(p->object.get());
     PhysicsAccess::Proxy(*p->collider) = nullptr;
@@ -60,7 +62,7 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::Step(float dt) {
   stepSeconds = dt;
-  SyncAll(true);
+  SyncAll();
   for (auto& b : bodies) {
     b->velocityBeforeStep = b->body->getLinearVelocity();
     b->positionBeforeStep = b->body->getWorldTransform().getOrigin();
@@ -76,18 +78,43 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::SyncIfStale() {
   long long frame = owner ? owner->time.frameCount() : 0;
-  // Between steps only what may move is looked at: level geometry marked static never does.
-  if (frame != syncedFrame || steps != syncedStep) SyncAll(false);
+  if (frame != syncedFrame || steps != syncedStep) SyncAll();
 }
 
-void PhysicsWorld::Impl::SyncAll(bool everything) {
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    ColliderProxy& p = *colliders[i];
-    if (p.Standalone() && (everything || !p.markedStatic)) SyncCollider(p);
+void PhysicsWorld::Impl::SyncAll() {
+  SyncChangedStatics();
+  for (size_t i = 0; i < everyStep.size(); ++i) {
+    if (everyStep[i]->Standalone()) SyncCollider(*everyStep[i]);
   }
   for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
   syncedFrame = owner ? owner->time.frameCount() : 0;
   syncedStep = steps;
+}
+
+void PhysicsWorld::Impl::SyncChangedStatics() {
+  std::vector<ColliderProxy*> moved;
+  while (!changed.empty()) {
+    std::vector<Transform*> batch;
+    batch.swap(changed);
+    for (Transform* t : batch) {
+      auto it = watched.find(t);
+      if (it == watched.end()) continue;
+      it->second.queued = false;
+      // Syncing may re-place a collider, which changes what is watched: work on a copy.
+      moved = it->second.proxies;
+      for (ColliderProxy* p : moved) {
+        if (p->Standalone()) SyncCollider(*p);
+      }
+      t->Position();  // read, so its next change is told again
+    }
+  }
+}
+
+void PhysicsWorld::Impl::TransformChanged(Transform& t) {
+  auto it = watched.find(&t);
+  if (it == watched.end() || it->second.queued) return;
+  it->second.queued = true;
+  changed.push_back(&t);
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {

@@ -138,11 +138,12 @@ void FirstPersonController::FixedUpdate() {
   const engine::Transform& body = GetTransform();
   engine::Vec3 desiredMove = body.Forward() * m_Input.y + body.Right() * m_Input.x;
 
-  // Along the ground under the capsule.
+  // Along the ground under the capsule (the sweep starts inside the player: his own colliders
+  // are passed through).
   if (engine::CharacterController* cc = m_CharacterController.Get()) {
     engine::RaycastHit hit;
     if (engine::Physics::SphereCast(body.Position(), cc->radius, engine::vec3::down, hit, cc->height / 2,
-                                    engine::kAllLayers, engine::QueryTriggers::Ignore)) {
+                                    engine::kAllLayers, engine::QueryTriggers::Ignore, &GetGameObject())) {
       desiredMove = ProjectOnPlane(desiredMove, hit.normal);
     }
   }

@@ -138,6 +138,49 @@ TEST_F(RaycastTest, CollidersFollowTheirTransformsScaleAndFields) {
   EXPECT_NEAR(hit.point.z, 18.0f, 1e-3f);  // the child's box is scaled by its parent's 4 in z
 }
 
+// Colliders marked static are looked at only when their transform tells of a change: moved
+// by hand, through a parent, twice between steps with a read in between, gone while moved.
+TEST_F(RaycastTest, CollidersMarkedStaticAreSeenWhereverSomethingMovesThem) {
+  auto staticBox = [&](const char* name, Vec3 at) {
+    return Make(name, at, [](GameObject& go) {
+      go.SetStatic(true);
+      go.AddComponent<BoxCollider>();
+    });
+  };
+  GameObject* shelf = W().CreateObject("Shelf");
+  GameObject* box = staticBox("Box", Vec3(0, 0, 5));
+  Step();
+  auto distanceAhead = [](float height = 0) {
+    RaycastHit hit;
+    return Physics::Raycast(Vec3(0, height, 0), vec3::forward, hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distanceAhead(), 4.5f, 1e-3f);
+  box->transform.SetPosition(Vec3(0, 0, 8));
+  Step();
+  EXPECT_NEAR(distanceAhead(), 7.5f, 1e-3f);
+
+  box->transform.SetParent(&shelf->transform, true);
+  shelf->transform.SetPosition(Vec3(0, 0, 4));
+  Step();
+  EXPECT_NEAR(distanceAhead(), 11.5f, 1e-3f);
+
+  box->transform.SetPosition(Vec3(0, 0, 6));
+  (void)box->transform.Position();  // someone reads it between the two moves
+  shelf->transform.SetPosition(Vec3(0, 0, 1));
+  Step();
+  EXPECT_NEAR(distanceAhead(), 2.5f, 1e-3f);
+
+  // Two in one spot, one moved away and the other destroyed while its move is pending.
+  GameObject* upper = staticBox("Upper", Vec3(0, 2, 5));
+  GameObject* lower = staticBox("Lower", Vec3(0, 2, 6));
+  Step();
+  upper->transform.SetPosition(Vec3(0, 2, 9));
+  lower->transform.SetPosition(Vec3(0, 2, 7));
+  W().Destroy(lower);
+  Step();
+  EXPECT_NEAR(distanceAhead(2), 8.5f, 1e-3f);
+}
+
 TEST_F(RaycastTest, MeshCollidersAreHitOnTheirOuterSideOnly) {
   GameObject* floor = Make("Floor", Vec3(0), [](GameObject& go) {
     go.transform.SetLocalScale(Vec3(10, 1, 10));
@@ -172,6 +215,28 @@ TEST_F(RaycastTest, SphereCastsStopAtTheSurfaceAndSkipWhatTheyStartIn) {
   EXPECT_EQ(hit.gameObject->Name(), "Zone");
   EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.5f, vec3::forward, hit, 8.0f, kDefaultRaycastLayers,
                                    QueryTriggers::Ignore));
+}
+
+// The player's ground test: a sphere from the middle of his capsule down, through his own
+// capsule and what he carries, to the floor; without being told, what he carries is hit.
+TEST_F(RaycastTest, ASphereCastPassesThroughTheCollidersItIsToldToIgnore) {
+  Box("Floor", Vec3(0, -2.5f, 0), Vec3(10, 1, 10));
+  GameObject* player = Make("Player", Vec3(0), [](GameObject& go) {
+    auto* capsule = go.AddComponent<CharacterController>();
+    capsule->height = 2;
+    capsule->radius = 0.4f;
+  });
+  GameObject* held = Box("Held", Vec3(0, -1.2f, 0), Vec3(0.2f));
+  held->transform.SetParent(&player->transform, true);
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.4f, vec3::down, hit, 3.0f, kAllLayers, QueryTriggers::Ignore));
+  EXPECT_EQ(hit.gameObject, held);
+  ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.4f, vec3::down, hit, 3.0f, kAllLayers, QueryTriggers::Ignore, player));
+  EXPECT_EQ(hit.gameObject->Name(), "Floor");
+  EXPECT_NEAR(hit.distance, 1.6f, 0.01f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 0.01f);
+  EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.4f, vec3::down, hit, 1.5f, kAllLayers, QueryTriggers::Ignore, player));
 }
 
 TEST_F(RaycastTest, OverlapSphereFindsWhatTouchesIt) {
