@@ -426,7 +426,10 @@ void World::RunPendingStarts() {
       Behaviour* b = ref.Get();
       if (!b || b->started) continue;
       if (!b->IsActiveAndEnabled()) {
-        waiting.push_back(ref);  // starts when it is first active and enabled
+        // It starts when it is first active and enabled. Switched off since it was queued,
+        // switching it on queues it again; only one not yet told of that waits here, so
+        // objects kept inactive cost nothing frame after frame.
+        if (static_cast<Component*>(b)->enabledNotified) waiting.push_back(ref);
         continue;
       }
       b->started = true;

@@ -95,6 +95,24 @@ TEST_F(WorldTest, StartRunsOnceBeforeTheFirstUpdateAlsoForObjectsMadeMidFrame) {
   w.Run(1);
   EXPECT_EQ(hidden->starts, 1);
   EXPECT_EQ(hidden->updates, 1);
+
+  // Switched off before its first frame, object or behaviour, and on again frames later: it
+  // starts then, once.
+  GameObject* brief = w->CreateObject("Brief");
+  auto* briefProbe = brief->AddComponent<LifecycleProbe>();
+  brief->SetActive(false);
+  auto* switched = late->AddComponent<LifecycleProbe>();
+  switched->SetEnabled(false);
+  w.Run(3);
+  EXPECT_EQ(briefProbe->starts, 0);
+  EXPECT_EQ(switched->starts, 0);
+  brief->SetActive(true);
+  switched->SetEnabled(true);
+  w.Run(2);
+  EXPECT_EQ(briefProbe->starts, 1);
+  EXPECT_EQ(briefProbe->updates, 2);
+  EXPECT_EQ(switched->starts, 1);
+  EXPECT_EQ(switched->updates, 2);
 }
 
 TEST_F(WorldTest, AwakeOfASceneRunsAfterEveryObjectExists) {
