@@ -96,6 +96,11 @@ void NavMeshAgent::Place(NavRuntime& rt) {
   }
 }
 
+void NavMeshAgent::Rejoin(NavRuntime& rt) {
+  slot = -1;
+  if (!MoveTo(rt, Feet())) Place(rt);
+}
+
 void NavMeshAgent::LeaveCrowd() {
   if (slot >= 0 && system && system->Runtime().crowd) system->Runtime().crowd->removeAgent(slot);
   slot = -1;
@@ -119,7 +124,8 @@ bool NavMeshAgent::MoveTo(NavRuntime& rt, const Vec3& feet) {
   slot = rt.crowd->addAgent(&nearest.x, &params);
   appliedLimit = -1;  // the next frame sets the real parameters
   if (slot < 0) {
-    Log::Once(LogLevel::Error, "nav-full", "navmesh: too many agents; \"" + GetGameObject().Name() + "\" stays put");
+    Log::Once(LogLevel::Error, "nav-full:" + GetGameObject().Name(),
+              "navmesh: the crowd has no room for \"" + GetGameObject().Name() + "\"; it stays put");
     return false;
   }
   crowdPos = nearest;

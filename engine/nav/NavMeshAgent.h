@@ -70,6 +70,7 @@ class NavMeshAgent : public Component {
   // Called by the system around the crowd's update.
   void Place(NavRuntime& rt);            // joins the crowd at the object's place
   void LeaveCrowd();                     // the crowd is going away
+  void Rejoin(NavRuntime& rt);           // a new crowd: back in where it stands, same destination
   void BeforeCrowdUpdate(NavRuntime& rt);
   void AfterCrowdUpdate(NavRuntime& rt, float dt);
 

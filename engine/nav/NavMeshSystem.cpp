@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
 namespace {
 
-constexpr int kMaxAgents = 64;
+// The crowd starts with room for this many agents, or for all of the scene's, and doubles
+// whenever one more joins a full crowd.
+constexpr int kFirstCrowdCapacity = 64;
 constexpr int kQueryNodes = 4096;
 // The navmesh's debug lines are drawn for a second at a time and renewed, so a new bake's
 // lines replace the old ones without clearing anyone else's.
@@ -88,7 +91,7 @@ void NavMeshSystem::Bake(World& world, const NavBakeSettings& settings) {
     return;  // agents stay where they are
   }
   runtime->query.reset(dtAllocNavMeshQuery());
-  if (!runtime->query || dtStatusFailed(runtime->query->init(runtime->mesh.get(), kQueryNodes)) || !CreateCrowd()) {
+  if (!runtime->query || dtStatusFailed(runtime->query->init(runtime->mesh.get(), kQueryNodes)) || !CreateCrowd(kFirstCrowdCapacity)) {
     Log::Error("navmesh: Detour could not set up its queries");
     runtime->Reset();
     return;
@@ -98,7 +101,6 @@ void NavMeshSystem::Bake(World& world, const NavBakeSettings& settings) {
                 lastBake.tiles, lastBake.triangles, lastBake.milliseconds);
   Log::Debug(line);
   runtime->filter.setExcludeFlags(kNavClosedFlag);
-  runtime->crowd->getEditableFilter(0)->setExcludeFlags(kNavClosedFlag);
   for (auto& g : gates) {
     if (NavMeshGate* gate = g.Get()) ApplyGate(*gate);
   }
@@ -147,18 +149,42 @@ void NavMeshSystem::ApplyGate(const NavMeshGate& gate) {
   }
 }
 
-bool NavMeshSystem::CreateCrowd() {
+bool NavMeshSystem::CreateCrowd(int capacity) {
   runtime->crowd.reset(dtAllocCrowd());
   float maxRadius = std::max(runtime->settings.agentRadius, 0.5f);
   for (NavMeshAgent* a : agents) maxRadius = std::max(maxRadius, a->radius);
-  if (!runtime->crowd || !runtime->crowd->init(kMaxAgents, maxRadius, runtime->mesh.get())) return false;
+  crowdCapacity = std::max({capacity, kFirstCrowdCapacity, int(agents.size())});
+  if (!runtime->crowd || !runtime->crowd->init(crowdCapacity, maxRadius, runtime->mesh.get())) {
+    runtime->crowd.reset();
+    crowdCapacity = 0;
+    return false;
+  }
   SetUpAvoidance(*runtime->crowd);
+  runtime->crowd->getEditableFilter(0)->setExcludeFlags(kNavClosedFlag);
   return true;
+}
+
+void NavMeshSystem::GrowCrowd() {
+  std::vector<NavMeshAgent*> inCrowd;
+  for (NavMeshAgent* a : agents) {
+    if (a->slot >= 0) inCrowd.push_back(a);
+    a->slot = -1;  // the old crowd goes with its slots
+  }
+  if (!CreateCrowd(crowdCapacity * 2)) {
+    Log::Error("navmesh: no memory for a crowd of " + std::to_string(crowdCapacity * 2) + " agents; agents stay put");
+    return;
+  }
+  for (NavMeshAgent* a : inCrowd) a->Rejoin(*runtime);
+}
+
+int NavMeshSystem::AgentsInCrowd() const {
+  return int(std::count_if(agents.begin(), agents.end(), [](const NavMeshAgent* a) { return a->slot >= 0; }));
 }
 
 void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
   if (std::find(agents.begin(), agents.end(), &agent) == agents.end()) agents.push_back(&agent);
   agent.system = this;
+  if (runtime->crowd && agent.slot < 0 && AgentsInCrowd() >= crowdCapacity) GrowCrowd();
   if (runtime->crowd) agent.Place(*runtime);
 }
 

@@ -44,6 +44,8 @@ class NavMeshSystem : public System {
   void AddAgent(NavMeshAgent& agent);
   void RemoveAgent(NavMeshAgent& agent);
   int AgentCount() const { return int(agents.size()); }
+  // How many agents the crowd has room for now (it grows as agents join).
+  int CrowdCapacity() const { return crowdCapacity; }
 
   // Flags a gate's polygons closed or open, as the gate says now.
   void ApplyGate(const NavMeshGate& gate);
@@ -53,7 +55,11 @@ class NavMeshSystem : public System {
   const NavRuntime& Runtime() const { return *runtime; }
 
  private:
-  bool CreateCrowd();
+  // A new crowd for at least `capacity` agents (and all enabled ones); false without memory.
+  bool CreateCrowd(int capacity);
+  // Twice the room: the crowd is built anew and its agents rejoin it, keeping their destinations.
+  void GrowCrowd();
+  int AgentsInCrowd() const;
   void CollectGates(World& world, NavGeometry& geometry);
 
   std::unique_ptr<NavRuntime> runtime;
@@ -63,6 +69,7 @@ class NavMeshSystem : public System {
   NavBakeReport lastBake;
   ContentErrors settingsErrors;
   float meshLinesUntil = -1;  // game time the navmesh's debug lines last until
+  int crowdCapacity = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using testing_support::FixtureContent;
@@ -339,6 +341,43 @@ TEST_F(AgentTest, AgentsAddedAndRemovedAtRunTimeJoinAndLeaveTheCrowd) {
   ASSERT_TRUE(w->LoadSceneNow("house"));
   w.Run(2);
   EXPECT_EQ(nav->AgentCount(), 1);
+}
+
+// A hundred agents besides the walker, in rows with lanes between them: the crowd makes room
+// for all of them, the walker keeps the destination it had, and a new bake sizes the crowd
+// for everyone.
+TEST_F(AgentTest, TheCrowdGrowsSoThatEveryAgentWalks) {
+  Load("yard");
+  auto* nav = w->GetSystem<NavMeshSystem>();
+  Vec3 goal(0, 0, 4);
+  ASSERT_TRUE(agent->SetDestination(goal));
+  w->Find("Other")->SetActive(false);
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < 100; ++i) {
+    GameObject* obj = w->CreateObject("Crowd" + std::to_string(i));
+    obj->SetActive(false);
+    obj->transform.SetPosition(Vec3(-8.1f + 1.8f * float(i % 10), 0, -8.1f + 1.8f * float(i / 10)));
+    auto* a = obj->AddComponent<NavMeshAgent>();
+    obj->SetActive(true);
+    crowd.push_back(a);
+  }
+  EXPECT_GE(nav->CrowdCapacity(), 101);
+  std::vector<Vec3> starts;
+  for (NavMeshAgent* a : crowd) {
+    ASSERT_TRUE(a->isOnNavMesh()) << a->GetGameObject().Name();
+    starts.push_back(a->GetTransform().Position());
+    ASSERT_TRUE(a->SetDestination(starts.back() + Vec3(0, 0, 0.8f))) << a->GetGameObject().Name();
+  }
+  w.RunSeconds(2, kDt);
+  for (size_t i = 0; i < crowd.size(); ++i) {
+    EXPECT_GT(crowd[i]->GetTransform().Position().z - starts[i].z, 0.5f) << crowd[i]->GetGameObject().Name();
+  }
+  EXPECT_TRUE(RunUntil(8, [&] { return Flat(Pos(), goal) < 0.3f; }));
+
+  nav->Rebake(w.World());
+  EXPECT_GE(nav->CrowdCapacity(), 101);
+  for (NavMeshAgent* a : crowd) EXPECT_TRUE(a->isOnNavMesh()) << a->GetGameObject().Name();
+  EXPECT_TRUE(agent->isOnNavMesh());
 }
 
 }  // namespace
