@@ -213,7 +213,7 @@ struct Partial {
   float decay = 1.0f;  // seconds for the partial to fall to 1/e
 };
 
-struct SourceSpec {
+struct SourceRecipe {
   SourceKind kind = SourceKind::Sine;
   float freq = 440.0f;     // Hz at the start
   float freqEnd = 440.0f;  // Hz at the end of the layer
@@ -229,7 +229,7 @@ struct SourceSpec {
   std::vector<Partial> partials;
 };
 
-struct EnvelopeSpec {
+struct EnvelopeRecipe {
   float attack = 0.005f;  // seconds
   float decay = 0.0f;     // seconds
   float sustain = 1.0f;   // level 0..1
@@ -238,7 +238,7 @@ struct EnvelopeSpec {
   std::vector<std::pair<float, float>> points;  // (seconds, level); replaces the ADSR when set
 };
 
-struct FilterSpec {
+struct FilterRecipe {
   FilterKind kind = FilterKind::LowPass;
   float cutoff = 1000.0f;     // Hz at the start
   float cutoffEnd = 1000.0f;  // Hz at the end of the layer
@@ -246,33 +246,33 @@ struct FilterSpec {
   int stages = 1;             // biquads in a row; each adds 12 dB per octave
 };
 
-struct RepeatSpec {
+struct RepeatRecipe {
   int count = 1;
   float interval = 0.0f;                           // seconds between starts
   std::vector<float> pitch, gain, cutoff, timing;  // per repeat, cycled
 };
 
-struct LayerSpec {
-  SourceSpec source;
-  EnvelopeSpec envelope;
-  std::vector<FilterSpec> filters;
+struct LayerRecipe {
+  SourceRecipe source;
+  EnvelopeRecipe envelope;
+  std::vector<FilterRecipe> filters;
   float start = 0.0f;           // seconds
   std::optional<float> length;  // seconds; default: to the end of the clip
   float gain = 1.0f;
-  RepeatSpec repeat;
+  RepeatRecipe repeat;
   float tremoloRate = 0.0f;   // Hz
   float tremoloDepth = 0.0f;  // 0..1; 0.5 once a "tremolo" is given
   float drive = 0.0f;         // soft saturation, 0 = clean
 };
 
-struct ClipSpec {
+struct ClipRecipe {
   float duration = 0.0f;  // seconds
   float gain = 1.0f;
   std::optional<float> normalize;  // target peak
   std::uint32_t seed = 0;
   bool loop = false;
   float crossfade = 0.05f;  // seconds, loops only
-  std::vector<LayerSpec> layers;
+  std::vector<LayerRecipe> layers;
 };
 
 constexpr float kMinFreq = 1.0f;
@@ -298,7 +298,7 @@ std::vector<Formant> VowelFormants(int vowel) {
   return {MakeFormant(f[0], 90, 1.0f), MakeFormant(f[1], 110, 0.6f), MakeFormant(f[2], 170, 0.3f)};
 }
 
-void ReadPitch(Fields& fields, SourceSpec& source, Errors& errors) {
+void ReadPitch(Fields& fields, SourceRecipe& source, Errors& errors) {
   source.freq = fields.RequiredNumber("freq", source.freq, kMinFreq, kMaxFreq);
   source.freqEnd = fields.Number("freqEnd", source.freq, kMinFreq, kMaxFreq);
   source.linearSweep = fields.Choice("sweep", 0, {"exp", "linear"}) == 1;
@@ -310,7 +310,7 @@ void ReadPitch(Fields& fields, SourceSpec& source, Errors& errors) {
   }
 }
 
-std::optional<SourceSpec> ReadSource(const json& value, const std::string& path, Errors& errors) {
+std::optional<SourceRecipe> ReadSource(const json& value, const std::string& path, Errors& errors) {
   Fields fields(value, path, errors);
   if (!fields.IsObject()) return std::nullopt;
   if (!fields.Has("type")) {
@@ -322,7 +322,7 @@ std::optional<SourceSpec> ReadSource(const json& value, const std::string& path,
       "type", -1, {"sine", "square", "saw", "triangle", "noise", "voice", "partials"});
   if (kind < 0 || errors.size() > errorsBefore) return std::nullopt;
 
-  SourceSpec source;
+  SourceRecipe source;
   source.kind = static_cast<SourceKind>(kind);
   switch (source.kind) {
     case SourceKind::Square:
@@ -396,8 +396,8 @@ std::optional<SourceSpec> ReadSource(const json& value, const std::string& path,
   return source;
 }
 
-EnvelopeSpec ReadEnvelope(const json& value, const std::string& path, Errors& errors) {
-  EnvelopeSpec envelope;
+EnvelopeRecipe ReadEnvelope(const json& value, const std::string& path, Errors& errors) {
+  EnvelopeRecipe envelope;
   Fields fields(value, path, errors);
   if (!fields.IsObject()) return envelope;
   envelope.exponential = fields.Choice("curve", 0, {"linear", "exp"}) == 1;
@@ -437,7 +437,7 @@ EnvelopeSpec ReadEnvelope(const json& value, const std::string& path, Errors& er
   return envelope;
 }
 
-std::optional<FilterSpec> ReadFilter(const json& value, const std::string& path, Errors& errors) {
+std::optional<FilterRecipe> ReadFilter(const json& value, const std::string& path, Errors& errors) {
   Fields fields(value, path, errors);
   if (!fields.IsObject()) return std::nullopt;
   if (!fields.Has("type")) {
@@ -445,7 +445,7 @@ std::optional<FilterSpec> ReadFilter(const json& value, const std::string& path,
     return std::nullopt;
   }
   const std::size_t errorsBefore = errors.size();
-  FilterSpec filter;
+  FilterRecipe filter;
   const int kind = fields.Choice("type", -1, {"lowpass", "highpass", "bandpass", "notch"});
   if (kind < 0 || errors.size() > errorsBefore) return std::nullopt;
   filter.kind = static_cast<FilterKind>(kind);
@@ -458,8 +458,8 @@ std::optional<FilterSpec> ReadFilter(const json& value, const std::string& path,
   return filter;
 }
 
-RepeatSpec ReadRepeat(const json& value, const std::string& path, Errors& errors) {
-  RepeatSpec repeat;
+RepeatRecipe ReadRepeat(const json& value, const std::string& path, Errors& errors) {
+  RepeatRecipe repeat;
   Fields fields(value, path, errors);
   if (!fields.IsObject()) return repeat;
   repeat.count = static_cast<int>(fields.OptionalInteger("count", 1, 64).value_or(repeat.count));
@@ -474,12 +474,12 @@ RepeatSpec ReadRepeat(const json& value, const std::string& path, Errors& errors
   return repeat;
 }
 
-std::optional<LayerSpec> ReadLayer(const json& value, const std::string& path, float clipDuration,
+std::optional<LayerRecipe> ReadLayer(const json& value, const std::string& path, float clipDuration,
                                    Errors& errors) {
   Fields fields(value, path, errors);
   if (!fields.IsObject()) return std::nullopt;
-  LayerSpec layer;
-  std::optional<SourceSpec> source;
+  LayerRecipe layer;
+  std::optional<SourceRecipe> source;
   if (const json* s = fields.Take("source"))
     source = ReadSource(*s, fields.PathOf("source"), errors);
   else
@@ -528,11 +528,11 @@ std::uint32_t HashName(std::string_view name) {
   return hash;
 }
 
-// Returns no spec when the recipe has no usable duration; everything else falls back.
-std::optional<ClipSpec> ReadClip(const json& recipe, std::string_view name, Errors& errors) {
+// Returns nothing when the recipe has no usable duration; everything else falls back.
+std::optional<ClipRecipe> ReadClip(const json& recipe, std::string_view name, Errors& errors) {
   Fields fields(recipe, "", errors);
   if (!fields.IsObject()) return std::nullopt;
-  ClipSpec clip;
+  ClipRecipe clip;
   // Without a positive duration there is nothing to render; a too long one is cut.
   if (!fields.Has("duration")) fields.Report("duration", "missing");
   const std::optional<float> duration = fields.OptionalNumber("duration", 0.0f, kSynthMaxDuration);
@@ -792,7 +792,7 @@ struct Instance {
 // Runs a phase from 0 to 1 once per cycle and writes wave(phase, step) for each sample. The
 // step (cycles per sample) is kept below 0.45 so no wave goes past what the rate can carry.
 template <typename Wave>
-void RunOscillator(const SourceSpec& source, const Instance& instance, int sampleRate,
+void RunOscillator(const SourceRecipe& source, const Instance& instance, int sampleRate,
                    std::vector<float>& out, Wave wave) {
   // The glide spans the whole layer, even when only its audible start is rendered.
   const auto span = static_cast<std::size_t>(std::llround(instance.length * sampleRate));
@@ -809,7 +809,7 @@ void RunOscillator(const SourceSpec& source, const Instance& instance, int sampl
   }
 }
 
-void RenderTone(const SourceSpec& source, const Instance& instance, int sampleRate,
+void RenderTone(const SourceRecipe& source, const Instance& instance, int sampleRate,
                 std::vector<float>& out) {
   switch (source.kind) {
     case SourceKind::Sine:
@@ -841,7 +841,7 @@ void RenderTone(const SourceSpec& source, const Instance& instance, int sampleRa
 
 // A buzzing pulse train (a band-limited falling saw) plus breath noise, through parallel
 // band-pass formants: enough for laughs, groans and a dog's bark.
-void RenderVoice(const SourceSpec& source, const Instance& instance, int sampleRate,
+void RenderVoice(const SourceRecipe& source, const Instance& instance, int sampleRate,
                  std::vector<float>& out) {
   RunOscillator(source, instance, sampleRate, out,
                 [](double phase, double dt) { return 1.0 - 2.0 * phase + PolyBlep(phase, dt); });
@@ -869,7 +869,7 @@ void RenderVoice(const SourceSpec& source, const Instance& instance, int sampleR
 }
 
 // Sines at fixed ratios, each fading on its own: bells, chimes, struck metal.
-void RenderPartials(const SourceSpec& source, float pitch, int sampleRate,
+void RenderPartials(const SourceRecipe& source, float pitch, int sampleRate,
                     std::vector<float>& out) {
   // Each partial is a decaying sine made by the recursion y[n] = 2r cos(w) y[n-1] - r² y[n-2];
   // all partials step together in one pass so their recursions run side by side.
@@ -900,7 +900,7 @@ void RenderPartials(const SourceSpec& source, float pitch, int sampleRate,
   }
 }
 
-void RenderSource(const SourceSpec& source, const Instance& instance, int sampleRate,
+void RenderSource(const SourceRecipe& source, const Instance& instance, int sampleRate,
                   std::vector<float>& out) {
   switch (source.kind) {
     case SourceKind::Noise:
@@ -930,7 +930,7 @@ struct Segment {
   bool exponential;  // falling segments only
 };
 
-std::vector<Segment> EnvelopeSegments(const EnvelopeSpec& envelope, double length) {
+std::vector<Segment> EnvelopeSegments(const EnvelopeRecipe& envelope, double length) {
   std::vector<Segment> segments;
   auto add = [&](double t0, double t1, double span, double l0, double l1) {
     if (t1 > t0) segments.push_back({t0, t1, span, l0, l1, envelope.exponential && l1 < l0});
@@ -976,7 +976,7 @@ std::vector<Segment> EnvelopeSegments(const EnvelopeSpec& envelope, double lengt
 
 // Multiplies the signal by the envelope. The segments cover the whole layer, which is as long as
 // the signal can be.
-void ApplyEnvelope(const EnvelopeSpec& envelope, double length, int sampleRate,
+void ApplyEnvelope(const EnvelopeRecipe& envelope, double length, int sampleRate,
                    std::vector<float>& signal) {
   const double rate = sampleRate;
   const auto count = static_cast<std::int64_t>(signal.size());
@@ -1013,7 +1013,7 @@ void ApplyEnvelope(const EnvelopeSpec& envelope, double length, int sampleRate,
 }
 
 // Seconds after which the envelope stays silent (so rendering can stop early).
-double EnvelopeEnd(const EnvelopeSpec& envelope, double length) {
+double EnvelopeEnd(const EnvelopeRecipe& envelope, double length) {
   if (!envelope.points.empty()) {
     if (envelope.points.back().second > 0.0f) return length;
     // The first point from which the level stays at zero.
@@ -1027,12 +1027,12 @@ double EnvelopeEnd(const EnvelopeSpec& envelope, double length) {
 }
 
 // Seconds a filter keeps ringing after its input stops (to about -60 dB).
-double FilterRing(const FilterSpec& filter, float cutoffScale) {
+double FilterRing(const FilterRecipe& filter, float cutoffScale) {
   const double lowest = std::min(filter.cutoff, filter.cutoffEnd) * cutoffScale;
   return std::min(1.0, 7.0 * std::max(filter.q, 0.5f) * filter.stages / (3.14159 * lowest));
 }
 
-void ApplyFilter(const FilterSpec& filter, const Instance& instance, double envelopeSamples,
+void ApplyFilter(const FilterRecipe& filter, const Instance& instance, double envelopeSamples,
                  int sampleRate, std::vector<float>& signal) {
   std::vector<Biquad> stages(static_cast<std::size_t>(filter.stages));
   const double c0 = filter.cutoff * instance.cutoff;
@@ -1102,7 +1102,7 @@ T Cycled(const std::vector<T>& list, int index, T fallback) {
 
 // Renders every repetition of one layer into the mix. `budget` is how many more samples the
 // clip may render in all; a layer that would overspend it is cut off with an error.
-void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec& clip,
+void RenderLayer(const LayerRecipe& layer, std::size_t layerIndex, const ClipRecipe& clip,
                  int sampleRate, std::int64_t& budget, Errors& errors, std::vector<float>& mix) {
   const double rate = sampleRate;
   const auto loopLength = static_cast<std::int64_t>(mix.size());
@@ -1127,7 +1127,7 @@ void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec&
     // Render only as long as the envelope is open and the filters still ring.
     double audible = EnvelopeEnd(layer.envelope, instance.length);
     double ring = 0.0;
-    for (const FilterSpec& filter : layer.filters) ring += FilterRing(filter, instance.cutoff);
+    for (const FilterRecipe& filter : layer.filters) ring += FilterRing(filter, instance.cutoff);
     audible = std::min(instance.length, audible + ring);
     double limit = clip.loop ? 2.0 * clip.duration : clip.duration - instance.start;
     const auto count = static_cast<std::size_t>(
@@ -1144,7 +1144,7 @@ void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec&
     signal.assign(count, 0.0f);
     RenderSource(layer.source, instance, sampleRate, signal);
     ApplyEnvelope(layer.envelope, instance.length, sampleRate, signal);
-    for (const FilterSpec& filter : layer.filters)
+    for (const FilterRecipe& filter : layer.filters)
       ApplyFilter(filter, instance, instance.length * rate, sampleRate, signal);
     if (layer.drive > 0.0f) {
       const double amount = 1.0 + layer.drive;
@@ -1168,7 +1168,7 @@ void RenderLayer(const LayerSpec& layer, std::size_t layerIndex, const ClipSpec&
   }
 }
 
-AudioClip Render(const ClipSpec& clip, std::string_view name, int sampleRate, Errors& errors) {
+AudioClip Render(const ClipRecipe& clip, std::string_view name, int sampleRate, Errors& errors) {
   AudioClip out;
   out.name = std::string(name);
   out.sampleRate = sampleRate;
@@ -1203,7 +1203,7 @@ SynthResult Synthesize(const nlohmann::json& recipe, std::string_view name, int 
                             " Hz is outside 8000..192000");
     return result;
   }
-  const std::optional<ClipSpec> clip = ReadClip(recipe, name, result.errors);
+  const std::optional<ClipRecipe> clip = ReadClip(recipe, name, result.errors);
   if (!clip) return result;
   result.clip = Render(*clip, name, sampleRate, result.errors);
   return result;
