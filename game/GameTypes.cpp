@@ -20,6 +20,7 @@
 #include "game/outdoor/game2FinishTaxi.h"
 #include "game/outdoor/game2MostDeathTtrigger.h"
 #include "game/outdoor/game2PaTrigger.h"
+#include "game/outdoor/game2PaTrigger2.h"
 #include "game/outdoor/game2WalkFinish.h"
 #include "game/fixtures/ActionCar.h"
 #include "game/fixtures/Battery.h"
@@ -238,6 +239,7 @@ void RegisterGameTypes() {
   // Chapter 2: the opening, the boat and the endings
   r.Add<PromoGame2>("PromoGame2");
   r.Add<game2PaTrigger>("game2PaTrigger");
+  r.Add<game2PaTrigger2>("game2PaTrigger2");
   r.Add<game2MostDeathTtrigger>("game2MostDeathTtrigger");
   r.Add<Game2FinishMost>("Game2FinishMost");
   r.Add<canoe>("canoe");

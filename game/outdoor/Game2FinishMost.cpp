@@ -20,7 +20,7 @@ void Game2FinishMost::Bind(engine::TypeBuilder<Game2FinishMost>& t) {
       .UsesResource(kCompleteSound, &Game2FinishMost::completeSound);
 }
 
-void Game2FinishMost::OnEnters(engine::Collider&) {
+void Game2FinishMost::OnPlayerEnters() {
   if (escaped) return;
   escaped = true;
   engine::World& w = GetWorld();

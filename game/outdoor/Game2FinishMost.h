@@ -5,7 +5,7 @@
 // advertisement is counted.
 #include "engine/core/Lookup.h"
 #include "engine/core/Ref.h"
-#include "game/outdoor/TagVolume.h"
+#include "game/outdoor/PlayerVolume.h"
 
 namespace engine {
 template <class T>
@@ -15,7 +15,7 @@ class GameObject;
 
 namespace game {
 
-class Game2FinishMost : public TagVolume {
+class Game2FinishMost : public PlayerVolume {
  public:
   static constexpr const char* kCompleteSound = "Sound/SoundComplete";
   static constexpr int kEndingScene = 6;  // "chapter2ending"
@@ -23,8 +23,7 @@ class Game2FinishMost : public TagVolume {
   static void Bind(engine::TypeBuilder<Game2FinishMost>& t);
 
  protected:
-  const char* Tag() const override { return "Player"; }
-  void OnEnters(engine::Collider& other) override;
+  void OnPlayerEnters() override;
 
  private:
   engine::Ref<engine::GameObject> canvas;  // "Canvas"

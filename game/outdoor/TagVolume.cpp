@@ -11,7 +11,7 @@ void TagVolume::Start() {
 }
 
 void TagVolume::OnTriggerEnter(engine::Collider& other) {
-  if (other.GetGameObject().CompareTag(Tag())) OnEnters(other);
+  if (other.GetGameObject().CompareTag(Tag())) OnEnters();
 }
 
 void TagVolume::DestroySelf() {

@@ -1,7 +1,8 @@
 #pragma once
 // An invisible volume of a level that reacts when something carrying one tag enters it: a box
 // (or any shape) with a trigger collider. Its own mesh only shows the level designer where it
-// is and is hidden when the level starts.
+// is and is hidden when the level starts. Anything without the tag passes through without
+// effect.
 #include "engine/core/Behaviour.h"
 
 namespace game {
@@ -15,7 +16,7 @@ class TagVolume : public engine::Behaviour {
   // The tag it reacts to ("Player", "Bot").
   virtual const char* Tag() const = 0;
   // A collider carrying the tag has just entered.
-  virtual void OnEnters(engine::Collider& other) = 0;
+  virtual void OnEnters() = 0;
   // The volume's object goes at the end of the frame (once).
   void DestroySelf();
 };

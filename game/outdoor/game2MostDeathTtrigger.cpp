@@ -11,6 +11,6 @@ void game2MostDeathTtrigger::Bind(engine::TypeBuilder<game2MostDeathTtrigger>& t
       .FindsObject("SpawnPoint", &game2MostDeathTtrigger::spawnPoint);
 }
 
-void game2MostDeathTtrigger::OnEnters(engine::Collider&) { MovePlayerTo(Player.Get(), spawnPoint.Get()); }
+void game2MostDeathTtrigger::OnPlayerEnters() { MovePlayerTo(Player.Get(), spawnPoint.Get()); }
 
 }  // namespace game

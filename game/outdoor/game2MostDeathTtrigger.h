@@ -4,7 +4,7 @@
 // nothing else changes, however often it happens.
 #include "engine/core/Lookup.h"
 #include "engine/core/Ref.h"
-#include "game/outdoor/TagVolume.h"
+#include "game/outdoor/PlayerVolume.h"
 
 namespace engine {
 template <class T>
@@ -14,15 +14,14 @@ class GameObject;
 
 namespace game {
 
-class game2MostDeathTtrigger : public TagVolume {
+class game2MostDeathTtrigger : public PlayerVolume {
  public:
   engine::Ref<engine::GameObject> Player;  // "FPSController", found before Start
 
   static void Bind(engine::TypeBuilder<game2MostDeathTtrigger>& t);
 
  protected:
-  const char* Tag() const override { return "Player"; }
-  void OnEnters(engine::Collider& other) override;
+  void OnPlayerEnters() override;
 
  private:
   engine::FindOnUse<> spawnPoint;  // "SpawnPoint"

@@ -9,7 +9,7 @@ namespace game {
 
 void game2PaTrigger::Bind(engine::TypeBuilder<game2PaTrigger>&) {}
 
-void game2PaTrigger::OnEnters(engine::Collider&) { Release(); }
+void game2PaTrigger::OnEnters() { Release(); }
 
 void game2PaTrigger::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.gameObject && collision.gameObject->CompareTag(Tag())) Release();

@@ -19,7 +19,7 @@ class game2PaTrigger : public TagVolume {
 
  protected:
   const char* Tag() const override { return "Bot"; }
-  void OnEnters(engine::Collider& other) override;
+  void OnEnters() override;
 
  private:
   void Release();

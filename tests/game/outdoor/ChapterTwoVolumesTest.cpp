@@ -1,9 +1,11 @@
 // The invisible volumes of chapter 2 (tests/fixtures/chapter2, scene "volumes"): the dog's
 // marker that only an adversary sets off, once; the fall into the water, back to the spawn
-// point without a penalty, as often as it happens; and the far end of the bridge, the escape.
+// point without a penalty, as often as it happens; the far end of the bridge, the escape; and
+// grandpa's alarm round his camp.
 #include "engine/core/EventLog.h"
 #include "engine/platform/SaveStorage.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/adversaries/HumanPa.h"
 #include "game/core/VariblesGlobal.h"
 #include "tests/support/TestWorld.h"
 
@@ -24,7 +26,11 @@ class ChapterTwoVolumesTest : public ::testing::Test {
     Run(2);
     engine::EventLog::Clear();
   }
-  void TearDown() override { VariblesGlobal::ResetToProgramStart(); }
+  void TearDown() override {
+    VariblesGlobal::ResetToProgramStart();
+    HumanPa::CameraPosition = true;
+    HumanPa::State2 = 0;
+  }
   void Run(int frames) { w.Run(frames, 1.0f / 50.0f); }
   GameObject* Obj(const char* name) { return w->FindIncludingInactive(name); }
   // Puts the player (his origin 0.9 m up) on the ground at (x, z), as a walk would bring him.
@@ -41,7 +47,7 @@ class ChapterTwoVolumesTest : public ::testing::Test {
 };
 
 TEST_F(ChapterTwoVolumesTest, EveryVolumeHidesItsMeshWhenTheLevelStarts) {
-  for (const char* name : {"DogMarker", "FallVolume", "FarEnd"}) {
+  for (const char* name : {"DogMarker", "FallVolume", "FarEnd", "CampAlarm"}) {
     EXPECT_FALSE(Obj(name)->GetComponent<engine::MeshRenderer>()->Enabled()) << name;
   }
 }
@@ -104,6 +110,36 @@ TEST_F(ChapterTwoVolumesTest, AFurtherEndingKeepsTheLevel) {
   PlayerTo(-10, 0);
   EXPECT_EQ(VariblesGlobal::Level, 5);
   EXPECT_EQ(SavedProgress().value("Level", -1), 5);
+}
+
+TEST_F(ChapterTwoVolumesTest, TheCampAlarmSendsGrandpaOnlyWhileHeStandsAtHisPost) {
+  for (bool atPost : {true, false}) {
+    SCOPED_TRACE(atPost ? "at his post" : "away from it");
+    HumanPa::CameraPosition = atPost;
+    HumanPa::State2 = 0;
+    PlayerTo(10, -20);
+    EXPECT_EQ(HumanPa::State2, atPost ? 1 : 0);
+    PlayerTo(0, -10);
+  }
+}
+
+TEST_F(ChapterTwoVolumesTest, TheCampAlarmStaysAndRingsOnEachNewEntryOfThePlayerOnly) {
+  HumanPa::CameraPosition = true;
+  // An adversary walking through rings nothing.
+  Obj("Walker")->transform.SetPosition(Vec3(10, 0, -20));
+  Run(3);
+  EXPECT_EQ(HumanPa::State2, 0);
+  PlayerTo(10, -20);
+  EXPECT_EQ(HumanPa::State2, 1);
+  // Grandpa has answered; standing on in the volume does not ring again.
+  HumanPa::State2 = 0;
+  Run(20);
+  EXPECT_EQ(HumanPa::State2, 0);
+  // Out and in again: it rings again, and the volume is still there.
+  PlayerTo(0, -10);
+  PlayerTo(10, -20);
+  EXPECT_EQ(HumanPa::State2, 1);
+  EXPECT_NE(Obj("CampAlarm"), nullptr);
 }
 
 }  // namespace
