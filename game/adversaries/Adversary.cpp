@@ -121,6 +121,10 @@ void Adversary::StepState() {
 
 void Adversary::CheckStuck() {
   engine::Vec3 here = Position();
+  // A new target is a fresh start: time stood still before it does not count against it, or an
+  // alarm or a sighting arriving as the timer runs out would be thrown away before the first step.
+  if (Target() != stuckTarget) TimerZastryala = 0.0f;
+  stuckTarget = Target();
   if (engine::Distance(*names.PositionOld, here) < kStuckMove && State == kWalk) {
     SetAnimate("idle");
     TimerZastryala += DeltaTime();

@@ -136,6 +136,7 @@ class Adversary : public engine::Behaviour {
 
   const Names names;
   engine::Ref<engine::Animator> figure;  // the animator on the figure below it
+  engine::Vec3 stuckTarget{0.0f};        // the target TimerZastryala counts against
 };
 
 // The fields, lookups and sounds both adversaries show under the same names (the caller

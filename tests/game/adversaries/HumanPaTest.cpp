@@ -257,6 +257,23 @@ TEST_F(GrandpaTest, StandingStillSixSecondsHeTurnsBackToHisPost) {
   EXPECT_EQ(pa->TimerZastryala, 0.0f);
 }
 
+// Idling at his post, he stands still all the time; an alarm that comes just as that time runs
+// past six seconds still sends him (he has had no time yet to take a step towards it).
+TEST_F(GrandpaTest, AnAlarmAsHisStandingTimeRunsOutStillSendsHim) {
+  Unseen();
+  RunSeconds(1.0f);
+  ASSERT_TRUE(HumanPa::CameraPosition);
+  pa->TimerZastryala = HumanPa::kStuckSeconds - 0.5f * kDt;
+  const Vec3 there(9.0f, kPlayerRise, -12.0f);
+  PutPlayer(there);
+  HumanPa::State2 = 1;
+  Run(1);
+  EXPECT_EQ(HumanPa::PositionGo, there);
+  RunSeconds(1.5f);
+  EXPECT_EQ(HumanPa::PositionGo, there);
+  EXPECT_GT(Flat(Him(), kPost), 1.0f) << "he is on his way";
+}
+
 TEST_F(GrandpaTest, ACatchEndsWithHimAtHisPostAndOneLaughInTwoOfFourDraws) {
   // Seeds whose first draw in [0, 4) is each value.
   auto firstDraw = [](uint64_t seed) {
