@@ -1,8 +1,9 @@
 // The chapter-2 level (content/, scene "level2") headless: its load with the navmesh bake, and
 // one frame after the opening flight while grandma and the dog chase the player over the
-// grounds and grandpa keeps his post: every one of them casts its sight ray each frame and
-// heads for him, and whenever one comes within 4 m he is somewhere else across the grounds,
-// so nobody catches him. World::Step(0.02): one fixed step per frame.
+// grounds and grandpa keeps his post by the camp fire: every one of them casts its sight ray
+// each frame and whoever sees him heads for him, and whenever one comes within 4 m he is
+// somewhere else across the grounds, so nobody catches him. World::Step(0.02): one fixed step
+// per frame.
 // Targets: a frame at most 0.17 ms; a load, bake included, at most 100 ms.
 #include "app/Application.h"
 #include "engine/EngineSystems.h"
@@ -99,16 +100,18 @@ bool StartChase(Chase& chase) {
 void BM_Level2ChaseFrame(benchmark::State& state) {
   Chase chase;
   if (!StartChase(chase)) return state.SkipWithError("level2 did not load with its adversaries and the player");
-  int frames = 0, grandmaSaw = 0, dogSaw = 0;
+  int frames = 0, grandmaSaw = 0, dogSaw = 0, grandpaSaw = 0;
   for (auto _ : state) {  // the time column is microseconds per frame
     chase.KeepAhead();
     chase.world->Step(kFrame);
     ++frames;
     grandmaSaw += game::VariblesGlobal::MaSee;
     dogSaw += game::VariblesGlobal::DogSee;
+    grandpaSaw += game::VariblesGlobal::PaSee;
   }
   state.counters["grandma_seen_share"] = frames ? double(grandmaSaw) / frames : 0.0;
   state.counters["dog_seen_share"] = frames ? double(dogSaw) / frames : 0.0;
+  state.counters["grandpa_seen_share"] = frames ? double(grandpaSaw) / frames : 0.0;
   state.counters["player_jumps"] = chase.jumps;
 }
 BENCHMARK(BM_Level2ChaseFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
