@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/ContentFolder.h"
+
 #include "engine/EngineSystems.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/Synth.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace app {
@@ -55,10 +58,15 @@ bool Application::Init() {
   engine::AppServices::SetOffline(options.offline);
   engine::AppServices::SetAssumeOnline(options.online);
 
-  fs::path contentDir = options.contentDir.empty() ? fs::path(PANSELHILL_DEFAULT_CONTENT_DIR)
-                                                   : fs::path(options.contentDir);
+  std::optional<fs::path> found = options.contentDir.empty() ? DefaultContentFolder() : fs::path(options.contentDir);
+  if (!found) {
+    std::fprintf(stderr, "panselhill: cannot tell where the executable lies; --content DIR names the content\n");
+    return false;
+  }
+  fs::path contentDir = *found;
   if (std::error_code ec; !fs::is_regular_file(contentDir / "buildlist.json", ec)) {
-    std::fprintf(stderr, "panselhill: no content in %s (buildlist.json missing)\n", contentDir.string().c_str());
+    std::fprintf(stderr, "panselhill: no content in %s (buildlist.json missing); --content DIR names another folder\n",
+                 contentDir.string().c_str());
     return false;
   }
   content = std::make_shared<engine::Content>(contentDir);

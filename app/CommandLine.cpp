@@ -29,7 +29,8 @@ const char* UsageText() {
   return "usage: panselhill [--headless] [--scene NAME|NUMBER] [--seed N] [--dt SECONDS]\n"
          "                  [--data-dir DIR] [--content DIR] [--script FILE] [--log FILE]\n"
          "                  [--frames N] [--offline] [--online] [--screenshot FILE]\n"
-         "                  [--fullscreen] [--size WxH] [--check-content] [--monkey SECONDS]\n";
+         "                  [--fullscreen] [--size WxH] [--check-content] [--monkey SECONDS]\n"
+         "                  [--version]\n";
 }
 
 const char* HelpText() {
@@ -42,7 +43,8 @@ const char* HelpText() {
          "  --size WxH           the window's size in pixels, e.g. --size 1600x900 (remembered)\n"
          "  --fullscreen         start in full screen (F11 switches at any time)\n"
          "  --data-dir DIR       keep progress and settings in DIR instead of the user's data\n"
-         "                       folder (~/.local/share/panselhill)\n"
+         "                       folder ($XDG_DATA_HOME/panselhill, by default\n"
+         "                       ~/.local/share/panselhill)\n"
          "  --offline            play as if the network were away\n"
          "  --online             play as if the network were there, whatever the machine says\n"
          "  --headless           run without a window or sound, for scripts and tests\n"
@@ -52,10 +54,12 @@ const char* HelpText() {
          "  --dt SECONDS         the fixed frame time of scripted and headless runs (1/60)\n"
          "  --frames N           stop after N frames\n"
          "  --screenshot FILE    write a PNG of the window after --frames frames (1), then stop\n"
-         "  --content DIR        read the game's content from DIR\n"
+         "  --content DIR        read the game's content from DIR instead of the one installed\n"
+         "                       beside the executable (../share/panselhill from its folder)\n"
          "  --check-content      load every scene, resource and sound recipe and list each problem\n"
          "  --monkey SECONDS     headless random play for SECONDS of game time, checking the\n"
          "                       game's invariants every frame; prints its seed (see --seed)\n"
+         "  --version            print the version and stop\n"
          "  -h, --help           this text\n"
          "\n"
          "Keys: W A S D or the arrow keys walk, drag with the mouse to look, click to use,\n"
@@ -69,6 +73,8 @@ const char* HelpText() {
          "Turkish, Spanish or Japanese, else English; e.g. LANG=de_DE.UTF-8 panselhill\n";
 }
 
+const char* VersionText() { return "panselhill " PANSELHILL_VERSION; }
+
 std::optional<int> ReadArguments(int argc, char** argv, Options& out) {
   std::string error;
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), out, error)) {
@@ -77,6 +83,10 @@ std::optional<int> ReadArguments(int argc, char** argv, Options& out) {
   }
   if (out.help) {
     std::printf("%s%s", UsageText(), HelpText());
+    return 0;
+  }
+  if (out.version) {
+    std::printf("%s\n", VersionText());
     return 0;
   }
   return std::nullopt;
@@ -102,6 +112,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     else if (a == "--online") o.online = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
     else if (a == "--content") { if (!value(o.contentDir)) return false; }

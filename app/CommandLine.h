@@ -10,6 +10,7 @@ struct Options {
   bool headless = false;
   bool checkContent = false;
   bool help = false;
+  bool version = false;
   bool offline = false;
   bool online = false;        // take the network as reachable (scripted runs)
   std::string scene;          // name or build number; empty: the game's start scene
@@ -32,9 +33,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
 // the keys and how the language is chosen.
 const char* UsageText();
 const char* HelpText();
+// "panselhill VERSION": the project's version, set in one place by the build.
+const char* VersionText();
 // What a main function does first: parses its arguments into `out`. Returns the exit status
 // when the program should stop here (2 after printing the error and usage, 0 after printing
-// the usage for --help), nothing when it should go on.
+// the help for --help or the version for --version), nothing when it should go on.
 std::optional<int> ReadArguments(int argc, char** argv, Options& out);
 
 }  // namespace app

@@ -25,10 +25,11 @@ TEST(CommandLineTest, HelpExplainsEveryOptionOfTheUsage) {
 TEST(CommandLineTest, ReadsSizesAndRefusesBadValues) {
   app::Options o;
   std::string error;
-  ASSERT_TRUE(app::ParseCommandLine({"--size", "1600x900", "--help"}, o, error)) << error;
+  ASSERT_TRUE(app::ParseCommandLine({"--size", "1600x900", "--help", "--version"}, o, error)) << error;
   EXPECT_EQ(o.width, 1600);
   EXPECT_EQ(o.height, 900);
   EXPECT_TRUE(o.help);
+  EXPECT_TRUE(o.version);
   for (auto bad : std::vector<std::vector<std::string>>{{"--size", "1600"}, {"--size", "10x10"}, {"--size"},
                                                         {"--dt", "0"}, {"--frames", "-1"}, {"--fly"}}) {
     app::Options fresh;

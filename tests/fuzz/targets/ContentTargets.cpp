@@ -28,7 +28,7 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 // A content folder whose files are links to the game's, plus room for the fuzzed ones.
 const fs::path& ContentFolder() {
   static const fs::path folder = [] {
-    const fs::path game = PANSELHILL_DEFAULT_CONTENT_DIR;
+    const fs::path game = fs::path(PANSELHILL_SOURCE_DIR) / "content";
     const fs::path root = Scratch() / "content";
     for (const char* dir : {"scenes", "resources"}) {
       fs::create_directories(root / dir);
