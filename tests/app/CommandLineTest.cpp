@@ -1,5 +1,5 @@
-// The command line: every option the usage lines name is explained by --help, and bad values
-// are refused with a reason.
+// The command line: every option the usage lines name is explained by --help and known to the
+// parser, and bad values are refused with a reason.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,11 @@ TEST(CommandLineTest, HelpExplainsEveryOptionOfTheUsage) {
   for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
     ++options;
     EXPECT_NE(help.find("  " + it->str()), std::string::npos) << it->str() << " is not explained";
+    // And the parser knows it: alone, an option is taken or asks for its value.
+    app::Options o;
+    std::string error;
+    app::ParseCommandLine({it->str()}, o, error);
+    EXPECT_EQ(error.find("unknown option"), std::string::npos) << it->str() << ": " << error;
   }
   EXPECT_GE(options, 15);
   for (const char* topic : {"F11", "F3", "Esc", "LANG"}) EXPECT_NE(help.find(topic), std::string::npos) << topic;
