@@ -13,7 +13,8 @@
 namespace engine {
 
 void Animator::Bind(TypeBuilder<Animator>& t) {
-  t.Field("rig", &Animator::rig).Field("speed", &Animator::speed).Field("transition", &Animator::transition);
+  t.Field("rig", &Animator::rig).Field("speed", &Animator::speed, {.min = 0, .unit = "times"})
+      .Field("transition", &Animator::transition, {.min = 0, .unit = "s"});
 }
 
 void Animator::OnEnable() {

@@ -16,13 +16,13 @@ namespace engine {
 
 void AudioSource::Bind(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip)
-      .Field("volume", &AudioSource::volume)
-      .Field("pitch", &AudioSource::pitch)
+      .Field("volume", &AudioSource::volume, {.min = 0, .max = 1})
+      .Field("pitch", &AudioSource::pitch, {.min = 0, .max = 3})
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("spatial", &AudioSource::spatial)
-      .Field("minDistance", &AudioSource::minDistance)
-      .Field("maxDistance", &AudioSource::maxDistance)
+      .Field("minDistance", &AudioSource::minDistance, {.min = 0, .unit = "m"})
+      .Field("maxDistance", &AudioSource::maxDistance, {.min = 0, .unit = "m"})
       .Field("destroyWhenDone", &AudioSource::destroyWhenDone)
       .Property("time", &AudioSource::PlaybackTime, &AudioSource::SetPlaybackTime)
       .Method("Play", &AudioSource::Play)

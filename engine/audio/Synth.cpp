@@ -1,5 +1,6 @@
 #include "engine/audio/Synth.h"
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/JsonText.h"
 
 #include <algorithm>
@@ -36,12 +37,6 @@ using nlohmann::json;
 using Errors = std::vector<std::string>;
 
 constexpr double kTwoPi = 6.283185307179586;
-
-std::string FormatNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reading recipes
@@ -98,9 +93,9 @@ class Fields {
       return std::nullopt;
     }
     const double v = number.get<double>();
-    if (v < min || v > max) {
-      Report(where,
-             FormatNumber(v) + " is outside " + FormatNumber(min) + ".." + FormatNumber(max));
+    std::string error;
+    if (!FieldLimits{min, max}.Check(v, error)) {
+      Report(where, error);
       return static_cast<float>(std::clamp(v, static_cast<double>(min), static_cast<double>(max)));
     }
     return static_cast<float>(v);
@@ -119,9 +114,9 @@ class Fields {
                                ? static_cast<std::int64_t>(std::min<std::uint64_t>(
                                      found->get<std::uint64_t>(), INT64_MAX))
                                : found->get<std::int64_t>();
-    if (v < min || v > max) {
-      Report(PathOf(key),
-             std::to_string(v) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
+    std::string error;
+    if (!FieldLimits{double(min), double(max)}.Check(double(v), error)) {
+      Report(PathOf(key), error);
       return std::clamp(v, min, max);
     }
     return v;

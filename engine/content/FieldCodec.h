@@ -2,6 +2,7 @@
 // How each kind of field is read from and written to JSON. Specialise FieldCodec for a new
 // kind (the UI adds button call lists, for instance).
 #include "engine/content/LoadContext.h"
+#include "engine/core/FieldLimits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -247,5 +248,22 @@ struct FieldCodec<Ref<T>> {
     }
   }
 };
+
+// Every number of `value` (a number, a vector's parts, a list's items) within `limits`.
+template <class M>
+bool WithinLimits(const M& value, const FieldLimits& limits, std::string& err) {
+  if constexpr (std::is_arithmetic_v<M>) {
+    return limits.Check(double(value), err);
+  } else if constexpr (std::is_same_v<M, Vec2>) {
+    return limits.Check(value.x, err) && limits.Check(value.y, err);
+  } else if constexpr (std::is_same_v<M, Vec3>) {
+    return limits.Check(value.x, err) && limits.Check(value.y, err) && limits.Check(value.z, err);
+  } else {
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (!WithinLimits(value[i], limits, err)) return err = "item " + std::to_string(i) + ": " + err, false;
+    }
+    return true;
+  }
+}
 
 }  // namespace engine

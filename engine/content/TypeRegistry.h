@@ -62,6 +62,27 @@ class TypeBuilder {
     return *this;
   }
 
+  // A number field (or a vector or list of numbers) with the values it accepts and its unit:
+  //   .Field("mass", &Rigidbody::mass, {.min = 0.0001, .unit = "kg"})
+  // A value outside the limits, from a content file or a script, is an error naming the key,
+  // and the field keeps the value it had.
+  template <class M, class C>
+  TypeBuilder& Field(const char* name, M C::*member, FieldLimits limits) {
+    static_assert(std::is_base_of_v<C, T>, "a member of the type or of one of its bases");
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldCodec<M>::Name();
+    f.read = [member, limits](Component& c, const nlohmann::json& j, LoadContext& ctx, std::string& err) {
+      M value = static_cast<T&>(c).*member;
+      if (!FieldCodec<M>::Read(j, value, ctx, err) || !WithinLimits(value, limits, err)) return false;
+      static_cast<T&>(c).*member = std::move(value);
+      return true;
+    };
+    f.write = [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); };
+    info.fields.push_back(std::move(f));
+    return *this;
+  }
+
   // A field read and written through accessors (engine components with side effects).
   template <class M>
   TypeBuilder& Property(const char* name, M (T::*getter)() const, void (T::*setter)(M)) {

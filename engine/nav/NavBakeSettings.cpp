@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshBuilder.h"
 
-#include "engine/content/FieldCodec.h"
+#include "engine/content/RecordFields.h"
 
 #include <cmath>
 
@@ -8,37 +8,49 @@ namespace engine {
 
 namespace {
 
-// Every numeric setting once: its key, where it goes and the values that make sense.
-struct NumberSetting {
-  const char* key;
-  float NavBakeSettings::*member;
-  float min;
-  float max;
-};
+bool ReadBounds(const nlohmann::json& j, NavBakeSettings& settings, std::string& err) {
+  float f[4];
+  size_t n = 0;
+  if (!ReadFloats(j, f, 4, 4, n, err) || !(f[0] < f[2] && f[1] < f[3])) {
+    return err = "expected [minX, minZ, maxX, maxZ] with each minimum below its maximum", false;
+  }
+  settings.bounded = true;
+  settings.boundsMin = Vec2(f[0], f[1]);
+  settings.boundsMax = Vec2(f[2], f[3]);
+  return true;
+}
 
-constexpr NumberSetting kNumberSettings[] = {
-    {"agentRadius", &NavBakeSettings::agentRadius, 0.0f, 10.0f},
-    {"agentHeight", &NavBakeSettings::agentHeight, 0.1f, 20.0f},
-    {"agentClimb", &NavBakeSettings::agentClimb, 0.0f, 10.0f},
-    {"agentSlope", &NavBakeSettings::agentSlope, 0.0f, 89.0f},
-    {"cellSize", &NavBakeSettings::cellSize, 0.01f, 2.0f},
-    {"cellHeight", &NavBakeSettings::cellHeight, 0.01f, 2.0f},
-    {"minRegionArea", &NavBakeSettings::minRegionArea, 0.0f, 10000.0f},
-    {"mergeRegionArea", &NavBakeSettings::mergeRegionArea, 0.0f, 10000.0f},
-    {"edgeMaxLength", &NavBakeSettings::edgeMaxLength, 0.0f, 1000.0f},
-    {"edgeMaxError", &NavBakeSettings::edgeMaxError, 0.0f, 10.0f},
-    {"detailSampleDistance", &NavBakeSettings::detailSampleDistance, 0.01f, 100.0f},
-    {"detailSampleMaxError", &NavBakeSettings::detailSampleMaxError, 0.0f, 10.0f},
-    {"tileSize", &NavBakeSettings::tileSize, 1.0f, 1000.0f},
-};
+bool ReadPartition(const nlohmann::json& j, NavBakeSettings& settings, std::string& err) {
+  for (const char* p : {"watershed", "monotone", "layers"}) {
+    if (j.is_string() && j == p) {
+      settings.partition = p;
+      return true;
+    }
+  }
+  return err = "expected \"watershed\", \"monotone\" or \"layers\"", false;
+}
 
-constexpr const char* kPartitions[] = {"watershed", "monotone", "layers"};
-
-std::string Describe(float v) {
-  std::string s = std::to_string(v);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
+// Every setting once: its key, where it goes, the values that make sense and their unit.
+const RecordFields<NavBakeSettings>& Settings() {
+  using S = NavBakeSettings;
+  static const RecordFields<S> fields =
+      RecordFields<S>()
+          .Field("agentRadius", &S::agentRadius, {.min = 0, .max = 10, .unit = "m"})
+          .Field("agentHeight", &S::agentHeight, {.min = 0.1, .max = 20, .unit = "m"})
+          .Field("agentClimb", &S::agentClimb, {.min = 0, .max = 10, .unit = "m"})
+          .Field("agentSlope", &S::agentSlope, {.min = 0, .max = 89, .unit = "degrees"})
+          .Field("cellSize", &S::cellSize, {.min = 0.01, .max = 2, .unit = "m"})
+          .Field("cellHeight", &S::cellHeight, {.min = 0.01, .max = 2, .unit = "m"})
+          .Field("minRegionArea", &S::minRegionArea, {.min = 0, .max = 10000, .unit = "m²"})
+          .Field("mergeRegionArea", &S::mergeRegionArea, {.min = 0, .max = 10000, .unit = "m²"})
+          .Field("edgeMaxLength", &S::edgeMaxLength, {.min = 0, .max = 1000, .unit = "m"})
+          .Field("edgeMaxError", &S::edgeMaxError, {.min = 0, .max = 10, .unit = "m"})
+          .Field("detailSampleDistance", &S::detailSampleDistance, {.min = 0.01, .max = 100, .unit = "m"})
+          .Field("detailSampleMaxError", &S::detailSampleMaxError, {.min = 0, .max = 10, .unit = "m"})
+          .Field("tileSize", &S::tileSize, {.min = 1, .max = 1000, .unit = "m"})
+          .Custom("partition", ReadPartition)
+          .Custom("bounds", ReadBounds);
+  return fields;
 }
 
 }  // namespace
@@ -52,56 +64,9 @@ NavBakeSettings ReadNavBakeSettings(const nlohmann::json& sceneSettings, const s
     errors.push_back({file, "", "navmesh", "expected an object of bake settings"});
     return settings;
   }
-  for (auto it = nav.begin(); it != nav.end(); ++it) {
-    const std::string& key = it.key();
-    if (key.rfind("//", 0) == 0) continue;  // a comment
-    std::string where = "navmesh." + key;
-    if (key == "bounds") {
-      std::string err;
-      float f[4];
-      size_t n = 0;
-      if (!ReadFloats(*it, f, 4, 4, n, err) || !(f[0] < f[2] && f[1] < f[3])) {
-        errors.push_back({file, "", where, "expected [minX, minZ, maxX, maxZ] with each minimum below its maximum"});
-        continue;
-      }
-      settings.bounded = true;
-      settings.boundsMin = Vec2(f[0], f[1]);
-      settings.boundsMax = Vec2(f[2], f[3]);
-      continue;
-    }
-    if (key == "partition") {
-      bool known = false;
-      if (it->is_string()) {
-        for (const char* p : kPartitions) known = known || *it == p;
-      }
-      if (known) {
-        settings.partition = it->get<std::string>();
-      } else {
-        errors.push_back({file, "", where, "expected \"watershed\", \"monotone\" or \"layers\""});
-      }
-      continue;
-    }
-    const NumberSetting* setting = nullptr;
-    for (const NumberSetting& s : kNumberSettings) {
-      if (key == s.key) setting = &s;
-    }
-    if (!setting) {
-      errors.push_back({file, "", where, "unknown navmesh setting"});
-      continue;
-    }
-    if (!it->is_number()) {
-      errors.push_back({file, "", where, "expected a number"});
-      continue;
-    }
-    float value = it->get<float>();
-    if (!std::isfinite(value) || value < setting->min || value > setting->max) {
-      errors.push_back({file, "", where,
-                        "expected a value from " + Describe(setting->min) + " to " +
-                            Describe(setting->max) + ", got " + Describe(value)});
-      continue;
-    }
-    settings.*(setting->member) = value;
-  }
+  Settings().Read(nav, settings, [&](const std::string& key, const std::string& message) {
+    errors.push_back({file, "", "navmesh." + key, message == "unknown key" ? "unknown navmesh setting" : message});
+  });
   return settings;
 }
 

@@ -54,13 +54,13 @@ float CornerDistance(const dtCrowdAgent& ag, bool& reachesEnd) {
 }  // namespace
 
 void NavMeshAgent::Bind(TypeBuilder<NavMeshAgent>& t) {
-  t.Field("speed", &NavMeshAgent::speed)
-      .Field("acceleration", &NavMeshAgent::acceleration)
-      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+  t.Field("speed", &NavMeshAgent::speed, {.min = 0, .unit = "m/s"})
+      .Field("acceleration", &NavMeshAgent::acceleration, {.min = 0, .unit = "m/s²"})
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed, {.min = 0, .unit = "degrees/s"})
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance, {.min = 0, .unit = "m"})
       .Field("autoBraking", &NavMeshAgent::autoBraking)
-      .Field("radius", &NavMeshAgent::radius)
-      .Field("height", &NavMeshAgent::height)
+      .Field("radius", &NavMeshAgent::radius, {.min = 0, .unit = "m"})
+      .Field("height", &NavMeshAgent::height, {.min = 0, .unit = "m"})
       .Field("baseOffset", &NavMeshAgent::baseOffset)
       .Field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance)
       .Field("isStopped", &NavMeshAgent::isStopped)

@@ -11,12 +11,12 @@ namespace engine {
 
 void CharacterController::Bind(TypeBuilder<CharacterController>& t) {
   t.Field("center", static_cast<Vec3 CharacterController::*>(&Collider::center))
-      .Field("height", &CharacterController::height)
-      .Field("radius", &CharacterController::radius)
-      .Field("stepOffset", &CharacterController::stepOffset)
-      .Field("slopeLimit", &CharacterController::slopeLimit)
-      .Field("skinWidth", &CharacterController::skinWidth)
-      .Field("minMoveDistance", &CharacterController::minMoveDistance);
+      .Field("height", &CharacterController::height, {.min = 0, .unit = "m"})
+      .Field("radius", &CharacterController::radius, {.min = 0, .unit = "m"})
+      .Field("stepOffset", &CharacterController::stepOffset, {.min = 0, .unit = "m"})
+      .Field("slopeLimit", &CharacterController::slopeLimit, {.min = 0, .max = 90, .unit = "degrees"})
+      .Field("skinWidth", &CharacterController::skinWidth, {.min = 0, .unit = "m"})
+      .Field("minMoveDistance", &CharacterController::minMoveDistance, {.min = 0, .unit = "m"});
 }
 
 ColliderShape CharacterController::Shape() const {

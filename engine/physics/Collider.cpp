@@ -83,7 +83,7 @@ TypeBuilder<T>& BindCommon(TypeBuilder<T>& t) {
 }
 }  // namespace
 
-void BoxCollider::Bind(TypeBuilder<BoxCollider>& t) { BindCommon(t).Field("size", &BoxCollider::size); }
+void BoxCollider::Bind(TypeBuilder<BoxCollider>& t) { BindCommon(t).Field("size", &BoxCollider::size, {.min = 0, .unit = "m"}); }
 
 ColliderShape BoxCollider::Shape() const {
   ColliderShape s;
@@ -94,7 +94,7 @@ ColliderShape BoxCollider::Shape() const {
 }
 
 void SphereCollider::Bind(TypeBuilder<SphereCollider>& t) {
-  BindCommon(t).Field("radius", &SphereCollider::radius);
+  BindCommon(t).Field("radius", &SphereCollider::radius, {.min = 0, .unit = "m"});
 }
 
 ColliderShape SphereCollider::Shape() const {
@@ -107,9 +107,9 @@ ColliderShape SphereCollider::Shape() const {
 
 void CapsuleCollider::Bind(TypeBuilder<CapsuleCollider>& t) {
   BindCommon(t)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      .Field("radius", &CapsuleCollider::radius, {.min = 0, .unit = "m"})
+      .Field("height", &CapsuleCollider::height, {.min = 0, .unit = "m"})
+      .Field("direction", &CapsuleCollider::direction, {.min = 0, .max = 2, .unit = "axis (0 x, 1 y, 2 z)"});
 }
 
 ColliderShape CapsuleCollider::Shape() const {
@@ -124,9 +124,9 @@ ColliderShape CapsuleCollider::Shape() const {
 
 void CylinderCollider::Bind(TypeBuilder<CylinderCollider>& t) {
   BindCommon(t)
-      .Field("radius", &CylinderCollider::radius)
-      .Field("height", &CylinderCollider::height)
-      .Field("direction", &CylinderCollider::direction);
+      .Field("radius", &CylinderCollider::radius, {.min = 0, .unit = "m"})
+      .Field("height", &CylinderCollider::height, {.min = 0, .unit = "m"})
+      .Field("direction", &CylinderCollider::direction, {.min = 0, .max = 2, .unit = "axis (0 x, 1 y, 2 z)"});
 }
 
 ColliderShape CylinderCollider::Shape() const {

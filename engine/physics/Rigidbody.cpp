@@ -24,9 +24,9 @@ btRigidBody* Ready(BodyProxy* proxy, World& world) {
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::Bind(TypeBuilder<Rigidbody>& t) {
-  t.Field("mass", &Rigidbody::mass)
-      .Field("drag", &Rigidbody::drag)
-      .Field("angularDrag", &Rigidbody::angularDrag)
+  t.Field("mass", &Rigidbody::mass, {.min = 0.0001, .unit = "kg"})
+      .Field("drag", &Rigidbody::drag, {.min = 0, .unit = "per second"})
+      .Field("angularDrag", &Rigidbody::angularDrag, {.min = 0, .unit = "per second"})
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("useGravity", &Rigidbody::useGravity)
       .Property("velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity)

@@ -19,9 +19,9 @@ std::vector<Camera*>& EnabledCameras(World& world) { return world.Service<Enable
 }  // namespace
 
 void Camera::Bind(TypeBuilder<Camera>& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClip", &Camera::nearClip)
-      .Field("farClip", &Camera::farClip)
+  t.Field("fieldOfView", &Camera::fieldOfView, {.min = 1, .max = 179, .unit = "degrees"})
+      .Field("nearClip", &Camera::nearClip, {.min = 0.0001, .unit = "m"})
+      .Field("farClip", &Camera::farClip, {.min = 0.0001, .unit = "m"})
       .Field("depth", &Camera::depth)
       .Field("overlay", &Camera::overlay)
       .Field("cullingLayers", &Camera::cullingLayers)

@@ -30,9 +30,9 @@ const std::vector<TextMesh*>& TextMesh::AllEnabled() { return EnabledList<TextMe
 void Light::Bind(TypeBuilder<Light>& t) {
   t.Field("kind", &Light::kind)
       .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
-      .Field("range", &Light::range)
-      .Field("spotAngle", &Light::spotAngle);
+      .Field("intensity", &Light::intensity, {.min = 0})
+      .Field("range", &Light::range, {.min = 0, .unit = "m"})
+      .Field("spotAngle", &Light::spotAngle, {.min = 0, .max = 179, .unit = "degrees"});
 }
 
 void TextMesh::Bind(TypeBuilder<TextMesh>& t) {

@@ -43,6 +43,9 @@ SightRule Adversary::Sight() const {
 // --- Start and the frame -------------------------------------------------------------------
 
 void Adversary::StartShared() {
+  // Timers the scene left alone start from the tuning it may have changed.
+  if (TimerAttack == kWindUpSeconds) TimerAttack = windUpSeconds;
+  if (TimerAttackOfftime == kKnockedOutSeconds) TimerAttackOfftime = knockedOutSeconds;
   StepSound = GetGameObject().GetComponent<engine::AudioSource>();
   navMeshAgent = GetGameObject().GetComponent<engine::NavMeshAgent>();
 }
@@ -75,7 +78,7 @@ void Adversary::LookForPlayer() {
   *names.seesFlag = 1;
   TimerSee = 0.0f;
   TimerSearch = 0.0f;
-  if (engine::Distance(self, player) <= kCatchDistance && State != kAttack && State != kKnockedOut) {
+  if (engine::Distance(self, player) <= catchDistance && State != kAttack && State != kKnockedOut) {
     State = kAttack;
   }
   Target() = player;
@@ -84,7 +87,7 @@ void Adversary::LookForPlayer() {
 void Adversary::RememberSighting() {
   if (*names.seesFlag != 1) return;
   TimerSee += DeltaTime();
-  if (TimerSee <= kMemorySeconds) return;
+  if (TimerSee <= memorySeconds) return;
   // Lost him a second ago: it heads for where he went meanwhile.
   *names.seesFlag = 0;
   if (Player) Target() = Player->transform.Position();
@@ -125,10 +128,10 @@ void Adversary::CheckStuck() {
   // alarm or a sighting arriving as the timer runs out would be thrown away before the first step.
   if (Target() != stuckTarget) TimerZastryala = 0.0f;
   stuckTarget = Target();
-  if (engine::Distance(*names.PositionOld, here) < kStuckMove && State == kWalk) {
+  if (engine::Distance(*names.PositionOld, here) < stuckMove && State == kWalk) {
     SetAnimate("idle");
     TimerZastryala += DeltaTime();
-    if (TimerZastryala > kStuckSeconds) {
+    if (TimerZastryala > stuckSeconds) {
       TimerZastryala = 0.0f;
       StuckTooLong();
     }
@@ -161,9 +164,9 @@ void Adversary::Kick() {
   VariblesGlobal::ActionDropDown = DropAction::Drop;  // he drops what he held
   VariblesGlobal::tCanvasBlood = 1;
   VariblesGlobal::SelectObject = "";
-  TimerAttack = kWindUpSeconds;  // ready for the next catch
+  TimerAttack = windUpSeconds;  // ready for the next catch
   // The blow: the camera (the player's view) flies off sideways.
-  KnockCameraAway(CatchCamera(), kCameraRoll, VariblesGlobal::SpeedKick);
+  KnockCameraAway(CatchCamera(), cameraRoll, VariblesGlobal::SpeedKick);
   State = kKnockedOut;
   engine::World& world = GetWorld();
   PlaySound(world, kickSound);
@@ -177,7 +180,7 @@ void Adversary::Respawn() {
   VariblesGlobal::PlayerHide = 0;
   ShowDeathCount(skullText.Get());
   RestoreCatchCamera(CatchCamera(), *names.catchCameraPos, *names.catchCameraRot);
-  TimerAttackOfftime = kKnockedOutSeconds;
+  TimerAttackOfftime = knockedOutSeconds;
   VariblesGlobal::tCanvasBlood = 0;
   State = kWalk;
   if (engine::GameObject* camera = CatchCamera()) camera->SetActive(false);

@@ -54,6 +54,18 @@ class Adversary : public engine::Behaviour {
   static constexpr float kStuckMove = 0.01f;        // less than this per frame is standing, m
   static constexpr float kCameraRoll = -45.0f;      // the kick tilts the camera, degrees about z
 
+  // Tuning, bound: a scene or a script may change it within its limits; the defaults are the
+  // values above.
+  float arriveDistance = kArriveDistance;
+  float catchDistance = kCatchDistance;
+  float searchSeconds = kSearchSeconds;
+  float windUpSeconds = kWindUpSeconds;
+  float knockedOutSeconds = kKnockedOutSeconds;
+  float memorySeconds = kMemorySeconds;
+  float stuckSeconds = kStuckSeconds;
+  float stuckMove = kStuckMove;
+  float cameraRoll = kCameraRoll;
+
   // Found before Start.
   engine::Ref<engine::GameObject> Player;  // "FPSController"
   // Found when first needed.
@@ -155,7 +167,16 @@ void BindAdversary(engine::TypeBuilder<T>& t) {
       .Field("TimerAttack", static_cast<float T::*>(&A::TimerAttack))
       .Field("TimerAttackOfftime", static_cast<float T::*>(&A::TimerAttackOfftime))
       .Field("TimerSee", static_cast<float T::*>(&A::TimerSee))
-      .Field("AngleSee", static_cast<float T::*>(&A::AngleSee))
+      .Field("AngleSee", &A::AngleSee, {.min = 0, .max = 360, .unit = "degrees"})
+      .Field("arriveDistance", &A::arriveDistance, {.min = 0, .unit = "m"})
+      .Field("catchDistance", &A::catchDistance, {.min = 0, .unit = "m"})
+      .Field("searchSeconds", &A::searchSeconds, {.min = 0, .unit = "s"})
+      .Field("windUpSeconds", &A::windUpSeconds, {.min = 0, .unit = "s"})
+      .Field("knockedOutSeconds", &A::knockedOutSeconds, {.min = 0, .unit = "s"})
+      .Field("memorySeconds", &A::memorySeconds, {.min = 0, .unit = "s"})
+      .Field("stuckSeconds", &A::stuckSeconds, {.min = 0, .unit = "s"})
+      .Field("stuckMove", &A::stuckMove, {.min = 0, .unit = "m per frame"})
+      .Field("cameraRoll", &A::cameraRoll, {.min = -180, .max = 180, .unit = "degrees about z"})
       .FindsObject("FPSController", static_cast<engine::Ref<engine::GameObject> T::*>(&A::Player))
       .FindsObject("SpawnPoint", static_cast<engine::FindOnUse<> T::*>(&A::spawnPoint))
       .FindsObject("IcoSkullText", static_cast<engine::FindOnUse<engine::Text> T::*>(&A::skullText))

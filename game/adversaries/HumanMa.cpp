@@ -46,6 +46,8 @@ void HumanMa::Bind(engine::TypeBuilder<HumanMa>& t) {
       .Field("CameraGrandMApos", &HumanMa::CameraGrandMApos)
       .Field("CameraGrandMArot", &HumanMa::CameraGrandMArot)
       .Field("HumanMaPos", &HumanMa::HumanMaPos)
+      .Field("stunSeconds", &HumanMa::stunSeconds, {.min = 0, .unit = "s"})
+      .Field("laughChances", &HumanMa::laughChances, {.min = 1, .unit = "kicks per laugh"})
       .ClassField("PositionGo", &HumanMa::PositionGo)
       .ClassField("PositionOld", &HumanMa::PositionOld)
       .Method("GoDefault", &HumanMa::GoDefault)
@@ -59,12 +61,12 @@ void HumanMa::Bind(engine::TypeBuilder<HumanMa>& t) {
 // --- Operations ----------------------------------------------------------------------------
 
 void HumanMa::GoDefault() {
-  if (engine::Distance(Position(), PositionGo) > kArriveDistance) {
+  if (engine::Distance(Position(), PositionGo) > arriveDistance) {
     if (navMeshAgent) navMeshAgent->SetDestination(PositionGo);
     return;
   }
   State = kSearch;
-  TimerSearch = kSearchSeconds;
+  TimerSearch = searchSeconds;
 }
 
 void HumanMa::GeneratePosition() {
@@ -96,7 +98,7 @@ void HumanMa::SearchEnded() {
 }
 
 void HumanMa::Laugh() {
-  if (GetWorld().random.Range(0, kLaughChances) == 0) PlaySound(GetWorld(), laughSound);
+  if (GetWorld().random.Range(0, laughChances) == 0) PlaySound(GetWorld(), laughSound);
 }
 
 // --- Helpers -------------------------------------------------------------------------------

@@ -24,6 +24,9 @@ class HumanMa : public Adversary {
  public:
   static constexpr float kStunSeconds = 120.0f;
   static constexpr int kLaughChances = 3;  // she laughs at one kick in this many
+  // Tuning, bound; the defaults are the values above.
+  float stunSeconds = kStunSeconds;
+  int laughChances = kLaughChances;
 
   // Found before Start.
   engine::Ref<engine::GameObject> CameraGrandMA;        // her catch camera; inactive outside a catch
@@ -52,7 +55,7 @@ class HumanMa : public Adversary {
   void StepWalk() override;
   void SearchEnded() override;
   void StuckTooLong() override { GeneratePosition(); }
-  float StunSeconds() const override { return kStunSeconds; }
+  float StunSeconds() const override { return stunSeconds; }
   void Laugh() override;
 
  private:

@@ -35,6 +35,7 @@ void HumanPa::Bind(engine::TypeBuilder<HumanPa>& t) {
       .ClassField("PositionOld", &HumanPa::PositionOld)
       .ClassField("CameraPosition", &HumanPa::CameraPosition)
       .Field("DefaultPosition", &HumanPa::DefaultPosition)
+      .Field("stunSeconds", &HumanPa::stunSeconds, {.min = 0, .unit = "s"})
       .ClassField("State2", &HumanPa::State2)
       .Method("GoDefault", &HumanPa::GoDefault)
       .FindsObject("CameraGrandPA", &HumanPa::CameraGrandPA)
@@ -44,13 +45,13 @@ void HumanPa::Bind(engine::TypeBuilder<HumanPa>& t) {
 }
 
 void HumanPa::GoDefault() {
-  if (engine::Distance(Position(), PositionGo) > kArriveDistance) {
+  if (engine::Distance(Position(), PositionGo) > arriveDistance) {
     SetAnimate("walk");
   } else if (CameraPosition) {
     PositionGo = DefaultPosition;  // he stays at, or goes back to, his post
   } else {
     State = kSearch;
-    TimerSearch = kSearchSeconds;
+    TimerSearch = searchSeconds;
   }
   if (navMeshAgent) navMeshAgent->SetDestination(PositionGo);
 }

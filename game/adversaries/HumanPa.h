@@ -19,6 +19,7 @@ namespace game {
 class HumanPa : public Adversary {
  public:
   static constexpr float kStunSeconds = 200.0f;
+  float stunSeconds = kStunSeconds;  // tuning, bound; the default is the value above
   static constexpr float kAtPost = 1.0f;  // this close to his post he stands guard, m
   static constexpr int kLaughDraws = 4;   // of four draws one is his laugh, one grandma's
   static constexpr const char* kPost = "PosGrandPA";
@@ -54,7 +55,7 @@ class HumanPa : public Adversary {
   void SearchEnded() override;
   void StuckTooLong() override { PositionGo = DefaultPosition; }
   void Listen() override;
-  float StunSeconds() const override { return kStunSeconds; }
+  float StunSeconds() const override { return stunSeconds; }
   void Laugh() override;
 };
 

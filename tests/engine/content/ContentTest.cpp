@@ -1,6 +1,11 @@
 #include "engine/content/Content.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "tests/support/Probes.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +43,48 @@ TEST(ContentTest, ErrorsNameTheFileTheObjectAndTheKey) {
   ASSERT_NE(w->Find("Door3"), nullptr);
   EXPECT_FLOAT_EQ(w->Find("Door3")->GetComponent<testing_support::LifecycleProbe>()->speed, 1.5f);
   EXPECT_NE(errors[0].ToString().find("scenes/broken.json: object \"Door1\": key \"colour\""), std::string::npos);
+}
+
+// A field's declared limits hold for scene files and scripts alike: the value outside is an error
+// naming the object, the key, the limit and the unit, and the field keeps the value it had.
+TEST(ContentTest, ANumberOutsideItsFieldsLimitsIsAnErrorAndTheFieldKeepsItsValue) {
+  TestWorld w(FixtureContent("core"));
+  ContentErrors errors;
+  w.GetContent().SetErrorSink(&errors);
+  ASSERT_TRUE(w->LoadSceneNow("limits"));
+  w.GetContent().SetErrorSink(nullptr);
+  struct Expected {
+    const char* object;
+    const char* key;
+    const char* message;
+  };
+  const Expected expected[] = {
+      {"Crate", "Rigidbody.mass", "-2 is below 0.0001 kg"},
+      {"Crate", "BoxCollider.size", "-1 is below 0 m"},
+      {"View", "Camera.fieldOfView", "400 is outside 1..179 degrees"},
+      {"Walker", "NavMeshAgent.angularSpeed", "-90 is below 0 degrees/s"},
+  };
+  ASSERT_EQ(errors.size(), std::size(expected)) << errors.front().ToString();
+  for (const Expected& e : expected) {
+    bool found = false;
+    for (const ContentError& error : errors) {
+      found = found || (error.file == "scenes/limits.json" && error.object == e.object && error.key == e.key &&
+                        error.message == e.message);
+    }
+    EXPECT_TRUE(found) << e.object << " " << e.key;
+  }
+  auto* body = w->Find("Crate")->GetComponent<Rigidbody>();
+  EXPECT_FLOAT_EQ(body->mass, 1.0f);
+  EXPECT_FLOAT_EQ(body->drag, 0.5f) << "the good keys beside it still count";
+  EXPECT_EQ(w->Find("Crate")->GetComponent<BoxCollider>()->size, Vec3(1, 1, 1));
+  EXPECT_FLOAT_EQ(w->Find("View")->GetComponent<Camera>()->fieldOfView, 60.0f);
+  EXPECT_FLOAT_EQ(w->Find("Walker")->GetComponent<NavMeshAgent>()->speed, 2.5f);
+
+  auto refused = testing_support::PlayScript(w.World(), "set Crate.Rigidbody.mass 0\n");
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.message.find("0 is below 0.0001 kg"), std::string::npos) << refused.message;
+  auto taken = testing_support::PlayScript(w.World(), "set Crate.Rigidbody.mass 3\nexpect Crate.Rigidbody.mass == 3\n");
+  EXPECT_EQ(taken.exitCode, 0) << taken.message;
 }
 
 TEST(ContentTest, AMalformedFileFailsLoudlyWithItsPosition) {

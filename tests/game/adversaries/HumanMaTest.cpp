@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/VariblesGlobal.h"
 #include "tests/game/adversaries/AdversaryTestSupport.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,34 @@ TEST_F(GrandmaTest, SightingIsRememberedJustOverASecondThenTheTargetJumpsOnce) {
   PutPlayer(Vec3(-30.0f, kPlayerRise, -80.0f));
   Run(kPerSecond);
   EXPECT_EQ(HumanMa::PositionGo, wentTo);
+}
+
+// Her tuning is bound: a scene or a script may change it within its limits.
+TEST_F(GrandmaTest, HerTuningIsSetByScriptWithinItsLimits) {
+  Load();
+  auto refused = testing_support::PlayScript(w.World(), "set GrandMA.HumanMa.catchDistance -1\n");
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.message.find("-1 is below 0 m"), std::string::npos) << refused.message;
+  EXPECT_EQ(ma->catchDistance, HumanMa::kCatchDistance);
+
+  auto set = testing_support::PlayScript(w.World(),
+                                         "set GrandMA.HumanMa.catchDistance 3\nset GrandMA.HumanMa.stunSeconds 30\n");
+  ASSERT_EQ(set.exitCode, 0) << set.message;
+  StandStill();
+  Vec3 p;
+  ASSERT_TRUE(PlayerAt(2.5f, 0.0f, false, false, p));
+  PutPlayer(p);
+  ma->State = HumanMa::kWalk;
+  Run(1);
+  EXPECT_EQ(ma->State, HumanMa::kAttack) << "caught at 2.5 m with a reach of 3 m";
+  SendPlayerAway();
+  Run(6 * kPerSecond);
+  ResetGlobals();
+
+  StandStill(Vec3(2.0f, 0, 2.0f));
+  w->Destroy(Shoot());
+  EXPECT_EQ(ma->State, HumanMa::kStunned);
+  EXPECT_NEAR(ma->TimerDie, 30.0f, 3 * kDt);
 }
 
 // --- Stun ----------------------------------------------------------------------------------
