@@ -19,25 +19,32 @@ struct Registration {
   bool tracked = false;
 };
 
-// One registration a world: a new world (a new test) starts without a manager.
-Registration& Registered() { return engine::CurrentService<Registration>(); }
-
-}  // namespace
-
-AdvertisingManager* AdvertisingManager::Current() {
-  Registration& r = Registered();
+AdvertisingManager* Read(Registration& r) {
   if (r.tracked && r.alive.expired()) r = Registration{};
   return r.manager;
 }
 
-void AdvertisingManager::SetCurrent(AdvertisingManager* manager) {
-  Registration& r = Registered();
+void Write(Registration& r, AdvertisingManager* manager) {
   r = Registration{};
   r.manager = manager;
   if (auto* object = dynamic_cast<engine::Object*>(manager)) {
     r.alive = object->AliveToken();
     r.tracked = true;
   }
+}
+
+}  // namespace
+
+AdvertisingManager* AdvertisingManager::Of(const engine::World& world) { return Read(world.Service<Registration>()); }
+
+void AdvertisingManager::Register(const engine::World& world, AdvertisingManager* manager) {
+  Write(world.Service<Registration>(), manager);
+}
+
+AdvertisingManager* AdvertisingManager::Current() { return Read(engine::CurrentService<Registration>()); }
+
+void AdvertisingManager::SetCurrent(AdvertisingManager* manager) {
+  Write(engine::CurrentService<Registration>(), manager);
 }
 
 void RequestInterstitial() {

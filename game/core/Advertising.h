@@ -4,6 +4,10 @@
 // RequestInterstitial. Tests install a fake manager.
 #include <functional>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class AdvertisingManager {
@@ -16,10 +20,14 @@ class AdvertisingManager {
   // end; runs `failure` at once when none is ready.
   virtual void ShowRewardedAd(std::function<void()> reward, std::function<void()> failure) = 0;
 
-  // The registered manager, or null. A manager that is a scene component reads as null once
-  // it has been freed, so a stale registration never dangles.
+  // The manager registered in `world`, or null. Each world keeps its own registration (a new
+  // world starts without one); a manager that is a scene component reads as null once it has
+  // been freed, so a stale registration never dangles.
+  static AdvertisingManager* Of(const engine::World& world);
+  // Registers `manager` in `world` (null unregisters).
+  static void Register(const engine::World& world, AdvertisingManager* manager);
+  // The same for the current world (the front end's, or a test's fake manager).
   static AdvertisingManager* Current();
-  // Registers `manager` (null unregisters).
   static void SetCurrent(AdvertisingManager* manager);
 };
 

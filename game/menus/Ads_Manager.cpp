@@ -30,7 +30,7 @@ float Ads_Manager::RetryDelay(int failures) {
 }
 
 void Ads_Manager::Awake() {
-  AdvertisingManager* current = AdvertisingManager::Current();
+  AdvertisingManager* current = AdvertisingManager::Of(GetWorld());
   if (current && current != this) {
     // One manager for the whole run: the copy in a later scene gives way to the first.
     redundant = true;
@@ -38,7 +38,7 @@ void Ads_Manager::Awake() {
     GetWorld().Destroy(&GetGameObject());
     return;
   }
-  AdvertisingManager::SetCurrent(this);
+  AdvertisingManager::Register(GetWorld(), this);
   GetWorld().DontDestroyOnLoad(&GetGameObject());
 }
 
@@ -67,7 +67,7 @@ void Ads_Manager::OnDestroy() {
   }
   subscriptions.clear();
   sdk = nullptr;
-  if (AdvertisingManager::Current() == this) AdvertisingManager::SetCurrent(nullptr);
+  if (AdvertisingManager::Of(GetWorld()) == this) AdvertisingManager::Register(GetWorld(), nullptr);
 }
 
 void Ads_Manager::OnSdkInitialized() {

@@ -260,6 +260,30 @@ TEST_F(Ads_ManagerTest, TheLaterCopyIsGoneBeforeTheSceneFirstRuns) {
   EXPECT_EQ(w->Find(first->Name()), first);
 }
 
+TEST(Ads_ManagerWorldsTest, EachManagerRegistersInItsOwnWorldNotInTheCurrentOne) {
+  CapturedLog log;
+  TestWorld first{FixtureContent("services")};
+  TestWorld second{FixtureContent("services")};  // the current world from here on
+  auto* firstManager = first->CreateObject("Ads_Manager")->AddComponent<Ads_Manager>();
+  first.Run(1, kDt);
+  EXPECT_EQ(AdvertisingManager::Of(first.World()), firstManager);
+  EXPECT_EQ(AdvertisingManager::Of(second.World()), nullptr);
+  EXPECT_EQ(AdvertisingManager::Current(), nullptr);
+
+  // The second world's own manager is its first one: it stays.
+  auto* secondManager = second->CreateObject("Ads_Manager")->AddComponent<Ads_Manager>();
+  second.Run(1, kDt);
+  EXPECT_EQ(AdvertisingManager::Of(second.World()), secondManager);
+  EXPECT_TRUE(secondManager->GetGameObject().IsPersistent());
+  EXPECT_EQ(AdvertisingManager::Of(first.World()), firstManager);
+
+  // Gone from its world, it is unregistered there only.
+  first->Destroy(&firstManager->GetGameObject());
+  first.Run(1, kDt);
+  EXPECT_EQ(AdvertisingManager::Of(first.World()), nullptr);
+  EXPECT_EQ(AdvertisingManager::Of(second.World()), secondManager);
+}
+
 TEST(Ads_ManagerAccountTest, AnAccountInTheWrongFormatKeepsAdvertisingOffWithALogLine) {
   testing_support::TempDir content;
   std::ofstream(content.Path() / "buildlist.json") << "[]";
