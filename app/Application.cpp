@@ -8,6 +8,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/BehaviourTimings.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -170,6 +171,7 @@ int Application::RunHeadless() {
   }
   // A script begins in a started level, as a player does: every Start has run.
   world->RunPendingStarts();
+  if (options.timingsMs) engine::BehaviourTimings::SwitchOn(*world, *options.timingsMs);
   long long frames = 0;
   auto quit = [&] { return world->quitRequested || engine::AppServices::QuitRequested(); };
   while (!quit() && (options.frames < 0 || frames < options.frames)) {
@@ -177,6 +179,7 @@ int Application::RunHeadless() {
     world->Step(options.dt);
     ++frames;
   }
+  if (engine::BehaviourTimings* timings = engine::BehaviourTimings::Of(*world)) timings->RecordTotals();
   if (haveScript && runner.Failed()) {
     std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
     return runner.ExitCode();

@@ -30,7 +30,7 @@ const char* UsageText() {
          "                  [--data-dir DIR] [--content DIR] [--script FILE] [--log FILE]\n"
          "                  [--frames N] [--offline] [--online] [--screenshot FILE]\n"
          "                  [--fullscreen] [--size WxH] [--check-content] [--monkey SECONDS]\n"
-         "                  [--version]\n";
+         "                  [--version] [--timings MS]\n";
 }
 
 const char* HelpText() {
@@ -54,6 +54,9 @@ const char* HelpText() {
          "  --dt SECONDS         the fixed frame time of scripted and headless runs (1/60)\n"
          "  --frames N           stop after N frames\n"
          "  --screenshot FILE    write a PNG of the window after --frames frames (1), then stop\n"
+         "  --timings MS         headless: log each behaviour that takes more than MS\n"
+         "                       milliseconds in a frame, and each behaviour type's totals at\n"
+         "                       the end (\"slow_behaviour\", \"behaviour_timing\")\n"
          "  --content DIR        read the game's content from DIR instead of the one installed\n"
          "                       beside the executable (../share/panselhill from its folder)\n"
          "  --check-content      load every scene, resource and sound recipe and list each problem\n"
@@ -65,8 +68,8 @@ const char* HelpText() {
          "Keys: W A S D or the arrow keys walk, drag with the mouse to look, click to use,\n"
          "Space jumps, F11 switches full screen, Esc pauses (and frees the mouse pointer; a\n"
          "click takes it again), F2 shows the frame rate, F3 the debug lines (the navigation\n"
-         "mesh and the paths walked). In the menus: arrows or Tab move, Enter presses, Esc\n"
-         "goes back.\n"
+         "mesh, the paths walked and the adversaries' sight rays). In the menus: arrows or\n"
+         "Tab move, Enter presses, Esc goes back.\n"
          "\n"
          "Language: the one chosen in the settings or on the language screen; else the\n"
          "locale's (LC_ALL, LC_MESSAGES or LANG) when it is English, Russian, German,\n"
@@ -137,6 +140,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (!ToNumber(v, n) || n <= 0 || n > 1e7) return error = "--monkey needs seconds from 0 to 1e7", false;
       o.monkeySeconds = n;
       o.headless = true;  // a monkey plays without a window
+    } else if (a == "--timings") {
+      if (!value(v)) return false;
+      if (!ToNumber(v, n) || n < 0) return error = "--timings needs milliseconds, 0 or more", false;
+      o.timingsMs = n;
     } else if (a == "--size") {
       if (!value(v)) return false;
       size_t x = v.find('x');

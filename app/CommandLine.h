@@ -22,6 +22,7 @@ struct Options {
   std::string log;            // event log as JSON lines
   long long frames = -1;      // headless: stop after this many frames
   double monkeySeconds = 0;   // headless: random play for this long (game time); 0 = off
+  std::optional<double> timingsMs;  // headless: log behaviours slower than this a frame, ms
   std::string screenshot;     // desktop: write a PNG after --frames frames
   bool fullscreen = false;
   int width = 0, height = 0;  // desktop window size; 0 = remembered

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/BehaviourTimings.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -11,8 +12,28 @@
 namespace engine {
 
 namespace {
+
 World* current = nullptr;
+
+// One of the frame's hooks on every started, active and enabled behaviour, timed when the
+// world's timings are on.
+void RunBehaviours(const World& world, const std::vector<Behaviour*>& behaviours, void (Behaviour::*hook)()) {
+  // Behaviours added meanwhile wait for the next frame; a removed one leaves a null.
+  const size_t count = behaviours.size();
+  if (BehaviourTimings* timings = BehaviourTimings::Of(world)) {
+    for (size_t i = 0; i < count; ++i) {
+      Behaviour* b = behaviours[i];
+      if (b && b->Started() && b->IsActiveAndEnabled()) timings->Run(*b, hook);
+    }
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours[i];
+    if (b && b->Started() && b->IsActiveAndEnabled()) (b->*hook)();
+  }
 }
+
+}  // namespace
 
 World* World::Current() { return current; }
 
@@ -457,11 +478,7 @@ void World::RunFixedStep() {
   time.inFixedStep = true;
   time.fixedTime += time.fixedDeltaTime;
   RunPendingStarts();
-  size_t count = behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours[i];
-    if (b && b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
-  }
+  RunBehaviours(*this, behaviours, &Behaviour::FixedUpdate);
   for (auto& s : systems) s.system->FixedStep(*this);
   time.inFixedStep = false;
 }
@@ -488,23 +505,17 @@ void World::Step(float deltaSeconds) {
   for (auto& s : systems) s.system->ProcessInput(*this);
 
   RunPendingStarts();
-  size_t count = behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours[i];
-    if (b && b->started && b->IsActiveAndEnabled()) b->Update();
-  }
+  RunBehaviours(*this, behaviours, &Behaviour::Update);
   for (auto& s : systems) s.system->AfterUpdate(*this);
-  count = behaviours.size();
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours[i];
-    if (b && b->started && b->IsActiveAndEnabled()) b->LateUpdate();
-  }
+  RunBehaviours(*this, behaviours, &Behaviour::LateUpdate);
 
   RunDelayedCalls();
   RunCoroutines();
   for (auto& s : systems) s.system->EndOfFrame(*this);
   EndFrame();
+  if (BehaviourTimings* timings = BehaviourTimings::Of(*this)) timings->EndFrame();
 }
+
 
 void World::Invoke(Behaviour* owner, float delaySeconds, std::function<void()> action) {
   delayedCalls.push_back({Ref<Behaviour>(owner), time.gameTime + delaySeconds, std::move(action)});

@@ -179,7 +179,10 @@ void DogGrandpa::LookForPlayer() {
   if (VariblesGlobal::PlayerHide != 0 || VariblesGlobal::GameMode < 1) return;
   engine::Vec3 self = Position();
   engine::Vec3 player = Player->transform.Position();
-  if (!SeesPlayer(Sight(), self, GetTransform().Forward(), player)) return;
+  SightRay ray;
+  bool seen = SeesPlayer(Sight(), self, GetTransform().Forward(), player, &ray);
+  DrawSightRay(ray);
+  if (!seen) return;
   if (navMeshAgent) navMeshAgent->speed = kRunSpeed;
   VariblesGlobal::DogSee = 1;
   TimerSee = 0.0f;

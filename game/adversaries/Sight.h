@@ -24,14 +24,29 @@ struct SightRule {
 bool InSightCone(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& forward,
                  const engine::Vec3& player);
 
+// The ray of one look, for the debug lines: from the eyes to the first thing it met (or as far
+// as the player's target point when it met nothing).
+struct SightRay {
+  bool cast = false;  // false: he was outside the cone, no ray was needed
+  bool seen = false;
+  engine::Vec3 from{0.0f};
+  engine::Vec3 to{0.0f};
+};
+
 // A ray of unlimited length from the watcher's eyes towards the player's target point, against
-// the default ray layers, first hits a collider tagged "PlayerHead".
-bool HeadInClearView(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& player);
+// the default ray layers, first hits a collider tagged "PlayerHead". `ray`, if given, is where
+// it went.
+bool HeadInClearView(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& player,
+                     SightRay* ray = nullptr);
 
 // Both of the above: the ray is cast only for a player in the cone.
 inline bool SeesPlayer(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& forward,
-                       const engine::Vec3& player) {
-  return InSightCone(rule, watcher, forward, player) && HeadInClearView(rule, watcher, player);
+                       const engine::Vec3& player, SightRay* ray = nullptr) {
+  return InSightCone(rule, watcher, forward, player) && HeadInClearView(rule, watcher, player, ray);
 }
+
+// With the debug lines on (F3), a look's ray for this frame: green when it reached his head,
+// red where something blocked it.
+void DrawSightRay(const SightRay& ray);
 
 }  // namespace game

@@ -36,7 +36,8 @@ TEST(CommandLineTest, ReadsSizesAndRefusesBadValues) {
   EXPECT_TRUE(o.help);
   EXPECT_TRUE(o.version);
   for (auto bad : std::vector<std::vector<std::string>>{{"--size", "1600"}, {"--size", "10x10"}, {"--size"},
-                                                        {"--dt", "0"}, {"--frames", "-1"}, {"--fly"}}) {
+                                                        {"--dt", "0"}, {"--frames", "-1"}, {"--timings", "-2"},
+                                                        {"--timings", "soon"}, {"--fly"}}) {
     app::Options fresh;
     error.clear();
     EXPECT_FALSE(app::ParseCommandLine(bad, fresh, error)) << bad[0];

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/EventLog.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -225,6 +226,47 @@ TEST_F(GrandmaTest, NobodyIsSeenHiddenInGhostModeStunnedOrBehindAWall) {
     SendPlayerAway();
     ResetGlobals();
   }
+}
+
+// The debug lines (F3) show each look: green up to his head, red up to what blocked it, none
+// when he is outside her cone.
+TEST_F(GrandmaTest, WithTheDebugLinesOnEachLookDrawsItsRay) {
+  struct Look {
+    const char* what;
+    Vec3 offset;  // from her, with her facing +z
+    int lines;
+    bool seen;
+    float farthest;  // the ray ends at most this far from her eyes, m
+  };
+  const Look cases[] = {
+      {"the wall in between", Vec3(0, kPlayerRise, 12.0f), 1, false, 11.0f},
+      {"beside the wall, a clear line", Vec3(6.0f, kPlayerRise, 12.0f), 1, true, 13.5f},
+      {"behind her, out of the cone", Vec3(0, kPlayerRise, -20.0f), 0, false, 0.0f},
+  };
+  Load();
+  engine::DebugDraw::SetEnabled(true);
+  for (const Look& c : cases) {
+    SCOPED_TRACE(c.what);
+    StandStill();
+    PutPlayer(Her() + c.offset);
+    engine::DebugDraw::Clear();
+    Run(1);
+    const Vec3 eye = Her() + Vec3(0, 1.7f, 0);
+    std::vector<engine::DebugDraw::Line> rays;
+    for (const auto& line : engine::DebugDraw::Lines()) {
+      if (engine::Distance(line.from, eye) < 0.05f) rays.push_back(line);
+    }
+    ASSERT_EQ(int(rays.size()), c.lines);
+    if (rays.empty()) continue;
+    EXPECT_EQ(rays[0].color.g > rays[0].color.r, c.seen);
+    EXPECT_LT(engine::Distance(rays[0].to, eye), c.farthest);
+    if (c.seen) {
+      EXPECT_LT(engine::Distance(rays[0].to, player->transform.Position() + Vec3(0, 0.8f, 0)), 0.5f);
+    }
+    SendPlayerAway();
+    ResetGlobals();
+  }
+  engine::DebugDraw::SetEnabled(false);
 }
 
 TEST_F(GrandmaTest, SightingIsRememberedJustOverASecondThenTheTargetJumpsOnce) {
