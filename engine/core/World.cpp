@@ -16,20 +16,22 @@ namespace {
 World* current = nullptr;
 
 // One of the frame's hooks on every started, active and enabled behaviour, timed when the
-// world's timings are on.
-void RunBehaviours(const World& world, const std::vector<Behaviour*>& behaviours, void (Behaviour::*hook)()) {
+// world's timings are on. The hook is a template argument so the untimed loop stays a plain
+// virtual call.
+template <void (Behaviour::*Hook)()>
+void RunBehaviours(const World& world, const std::vector<Behaviour*>& behaviours) {
   // Behaviours added meanwhile wait for the next frame; a removed one leaves a null.
   const size_t count = behaviours.size();
   if (BehaviourTimings* timings = BehaviourTimings::Of(world)) {
     for (size_t i = 0; i < count; ++i) {
       Behaviour* b = behaviours[i];
-      if (b && b->Started() && b->IsActiveAndEnabled()) timings->Run(*b, hook);
+      if (b && b->Started() && b->IsActiveAndEnabled()) timings->Run(*b, Hook);
     }
     return;
   }
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours[i];
-    if (b && b->Started() && b->IsActiveAndEnabled()) (b->*hook)();
+    if (b && b->Started() && b->IsActiveAndEnabled()) (b->*Hook)();
   }
 }
 
@@ -478,7 +480,7 @@ void World::RunFixedStep() {
   time.inFixedStep = true;
   time.fixedTime += time.fixedDeltaTime;
   RunPendingStarts();
-  RunBehaviours(*this, behaviours, &Behaviour::FixedUpdate);
+  RunBehaviours<&Behaviour::FixedUpdate>(*this, behaviours);
   for (auto& s : systems) s.system->FixedStep(*this);
   time.inFixedStep = false;
 }
@@ -505,9 +507,9 @@ void World::Step(float deltaSeconds) {
   for (auto& s : systems) s.system->ProcessInput(*this);
 
   RunPendingStarts();
-  RunBehaviours(*this, behaviours, &Behaviour::Update);
+  RunBehaviours<&Behaviour::Update>(*this, behaviours);
   for (auto& s : systems) s.system->AfterUpdate(*this);
-  RunBehaviours(*this, behaviours, &Behaviour::LateUpdate);
+  RunBehaviours<&Behaviour::LateUpdate>(*this, behaviours);
 
   RunDelayedCalls();
   RunCoroutines();

@@ -1,6 +1,7 @@
 #include "engine/script/ScriptRunner.h"
 
 #include "engine/content/Content.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/World.h"
 #include "engine/script/ScriptLibrary.h"
 
@@ -205,6 +206,16 @@ void RegisterCoreCommands(ScriptLibrary& library) {
         ctx.world.LoadScene(scene);
       }
       return CommandStep::Frames(1);  // the load happens at the end of the next frame
+    };
+    return true;
+  }});
+  // The debug lines (F3 in the desktop game), for pictures of the sight rays and paths.
+  library.Command("debuglines", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
+    if (args != "on" && args != "off") return error = "expected on or off", false;
+    const bool on = args == "on";
+    action = [on](ScriptContext&) {
+      DebugDraw::SetEnabled(on);
+      return CommandStep::Done();
     };
     return true;
   }});

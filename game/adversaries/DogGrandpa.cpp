@@ -179,9 +179,10 @@ void DogGrandpa::LookForPlayer() {
   if (VariblesGlobal::PlayerHide != 0 || VariblesGlobal::GameMode < 1) return;
   engine::Vec3 self = Position();
   engine::Vec3 player = Player->transform.Position();
+  const SightRule rule = Sight();
   SightRay ray;
-  bool seen = SeesPlayer(Sight(), self, GetTransform().Forward(), player, &ray);
-  DrawSightRay(ray);
+  bool seen = SeesPlayer(rule, self, GetTransform().Forward(), player, &ray);
+  DrawSight(rule, self, GetTransform().Forward(), ray);
   if (!seen) return;
   if (navMeshAgent) navMeshAgent->speed = kRunSpeed;
   VariblesGlobal::DogSee = 1;

@@ -3,6 +3,9 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -30,10 +33,23 @@ bool HeadInClearView(const SightRule& rule, const engine::Vec3& watcher, const e
   return seen;
 }
 
-void DrawSightRay(const SightRay& ray) {
-  if (!ray.cast || !engine::DebugDraw::Enabled()) return;
-  const engine::Color seen(0.2f, 1.0f, 0.2f, 1.0f), blocked(1.0f, 0.25f, 0.2f, 1.0f);
-  engine::DebugDraw::AddLine(ray.from, ray.to, ray.seen ? seen : blocked);
+void DrawSight(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& forward, const SightRay& ray) {
+  if (!engine::DebugDraw::Enabled()) return;
+  using engine::DebugDraw;
+  using engine::Vec3;
+  constexpr float kGazeLength = 10.0f;
+  constexpr int kCircleSegments = 32;
+  const Vec3 eye = watcher + Vec3(0.0f, rule.eyeHeight, 0.0f);
+  DebugDraw::AddLine(eye, eye + engine::Normalized(forward) * std::min(kGazeLength, rule.range), kSightGazeColor);
+  const Vec3 lift(0.0f, 0.05f, 0.0f);
+  for (int i = 0; i < kCircleSegments; ++i) {
+    auto at = [&](int k) {
+      float a = float(k) / kCircleSegments * 2.0f * engine::kPi;
+      return watcher + lift + Vec3(std::sin(a), 0.0f, std::cos(a)) * rule.nearDistance;
+    };
+    DebugDraw::AddLine(at(i), at(i + 1), kSightGazeColor);
+  }
+  if (ray.cast) DebugDraw::AddLine(ray.from, ray.to, ray.seen ? kSightSeenColor : kSightBlockedColor);
 }
 
 }  // namespace game

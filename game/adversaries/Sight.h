@@ -45,8 +45,14 @@ inline bool SeesPlayer(const SightRule& rule, const engine::Vec3& watcher, const
   return InSightCone(rule, watcher, forward, player) && HeadInClearView(rule, watcher, player, ray);
 }
 
-// With the debug lines on (F3), a look's ray for this frame: green when it reached his head,
-// red where something blocked it.
-void DrawSightRay(const SightRay& ray);
+// With the debug lines on (F3), one look for this frame: the ray, green when it reached his
+// head, red where something blocked it (seen from his own eyes it is short: it points at him);
+// and, so a level designer sees where the adversary looks, its gaze ahead (yellow, up to 10 m)
+// and the circle within which it notices him in any direction.
+void DrawSight(const SightRule& rule, const engine::Vec3& watcher, const engine::Vec3& forward, const SightRay& ray);
+
+inline const engine::Color kSightSeenColor{0.2f, 1.0f, 0.2f, 1.0f};
+inline const engine::Color kSightBlockedColor{1.0f, 0.25f, 0.2f, 1.0f};
+inline const engine::Color kSightGazeColor{1.0f, 0.85f, 0.2f, 1.0f};
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "tests/support/Probes.h"
 #include "tests/support/TestWorld.h"
 
+#include "engine/core/DebugDraw.h"
 #include "engine/platform/SaveStorage.h"
 
 #include <gtest/gtest.h>
@@ -107,12 +108,20 @@ TEST_F(ScriptRunnerTest, UnknownCommandsAndSyntaxErrorsAreFoundBeforeAnythingRun
       {"expect " + std::string(5000, '(') + "1" + std::string(5000, ')') + "\n", "test.script:1:"},
       {"expect " + Repeat("not ", 5000) + "true\n", "test.script:1:"},
       {"expect char char char " + Repeat("char ", 5000) + "\"1\" 0\n", "test.script:1:"},
+      {"frames 1\ndebuglines maybe\n", "test.script:2:"},
   };
   for (auto& c : cases) {
     auto r = RunScript(w, c.script);
     EXPECT_EQ(r.exitCode, 2) << c.script.substr(0, 40);
     EXPECT_NE(r.message.find(c.line), std::string::npos) << r.message;
   }
+}
+
+TEST_F(ScriptRunnerTest, DebugLinesSwitchOnAndOff) {
+  ASSERT_EQ(RunScript(w, "debuglines on\n").exitCode, 0);
+  EXPECT_TRUE(DebugDraw::Enabled());
+  ASSERT_EQ(RunScript(w, "debuglines off\n").exitCode, 0);
+  EXPECT_FALSE(DebugDraw::Enabled());
 }
 
 TEST_F(ScriptRunnerTest, LoadSwitchesScenesBeforeTheNextLine) {

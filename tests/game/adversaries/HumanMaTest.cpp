@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/adversaries/Sight.h"
 #include "game/core/VariblesGlobal.h"
 #include "tests/game/adversaries/AdversaryTestSupport.h"
 #include "tests/support/ScriptPlay.h"
@@ -228,8 +229,8 @@ TEST_F(GrandmaTest, NobodyIsSeenHiddenInGhostModeStunnedOrBehindAWall) {
   }
 }
 
-// The debug lines (F3) show each look: green up to his head, red up to what blocked it, none
-// when he is outside her cone.
+// The debug lines (F3) show each look: green up to his head, red up to what blocked it, no ray
+// when he is outside her cone (her gaze and near circle are drawn either way).
 TEST_F(GrandmaTest, WithTheDebugLinesOnEachLookDrawsItsRay) {
   struct Look {
     const char* what;
@@ -254,7 +255,7 @@ TEST_F(GrandmaTest, WithTheDebugLinesOnEachLookDrawsItsRay) {
     const Vec3 eye = Her() + Vec3(0, 1.7f, 0);
     std::vector<engine::DebugDraw::Line> rays;
     for (const auto& line : engine::DebugDraw::Lines()) {
-      if (engine::Distance(line.from, eye) < 0.05f) rays.push_back(line);
+      if (engine::Distance(line.from, eye) < 0.05f && line.color != kSightGazeColor) rays.push_back(line);
     }
     ASSERT_EQ(int(rays.size()), c.lines);
     if (rays.empty()) continue;
