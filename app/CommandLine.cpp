@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/render/RenderScale.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,8 +31,8 @@ const char* UsageText() {
   return "usage: panselhill [--headless] [--scene NAME|NUMBER] [--seed N] [--dt SECONDS]\n"
          "                  [--data-dir DIR] [--content DIR] [--script FILE] [--log FILE]\n"
          "                  [--frames N] [--offline] [--online] [--screenshot FILE]\n"
-         "                  [--fullscreen] [--size WxH] [--check-content] [--monkey SECONDS]\n"
-         "                  [--version] [--timings MS]\n";
+         "                  [--fullscreen] [--size WxH] [--render-scale S|auto]\n"
+         "                  [--check-content] [--monkey SECONDS] [--version] [--timings MS]\n";
 }
 
 const char* HelpText() {
@@ -42,6 +44,9 @@ const char* HelpText() {
          "                       loading screen; --scene level1 starts chapter 1\n"
          "  --size WxH           the window's size in pixels, e.g. --size 1600x900 (remembered)\n"
          "  --fullscreen         start in full screen (F11 switches at any time)\n"
+         "  --render-scale S     draw the 3D picture at S (0.5 to 1) of the window's size and\n"
+         "                       scale it up, the interface at full size; auto holds 60\n"
+         "                       frames per second (remembered)\n"
          "  --data-dir DIR       keep progress and settings in DIR instead of the user's data\n"
          "                       folder ($XDG_DATA_HOME/panselhill, by default\n"
          "                       ~/.local/share/panselhill)\n"
@@ -144,6 +149,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (!value(v)) return false;
       if (!ToNumber(v, n) || n < 0) return error = "--timings needs milliseconds, 0 or more", false;
       o.timingsMs = n;
+    } else if (a == "--render-scale") {
+      if (!value(v)) return false;
+      engine::RenderScale scale;
+      if (!engine::RenderScale::Parse(v, scale)) return error = "--render-scale needs a number from 0.5 to 1, or auto", false;
+      o.renderScale = v;
     } else if (a == "--size") {
       if (!value(v)) return false;
       size_t x = v.find('x');

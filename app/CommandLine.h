@@ -26,6 +26,7 @@ struct Options {
   std::string screenshot;     // desktop: write a PNG after --frames frames
   bool fullscreen = false;
   int width = 0, height = 0;  // desktop window size; 0 = remembered
+  std::string renderScale;    // desktop: "auto" or 0.5..1; empty = remembered
 };
 
 // Parses argv; false with `error` set for an unknown flag or a bad value.

@@ -179,6 +179,7 @@ int RunDesktop(app::Application& application, const app::Options& options) {
   Session s{options, application};
   s.dataFolder = engine::ResolveDataFolder(options.dataDir);
   if (s.dataFolder) s.settings = engine::DesktopSettings::Load(*s.dataFolder);
+  if (!options.renderScale.empty()) engine::RenderScale::Parse(options.renderScale, s.settings.renderScale);
   if (!LoadScript(s)) return 2;
 
   engine::Window::Options w;
@@ -240,6 +241,7 @@ int RunDesktop(app::Application& application, const app::Options& options) {
       vsync = engine::DisplaySettings::VSync();
       s.window.SetVSync(vsync);
     }
+    s.renderer.SetRenderScale(s.settings.renderScale.Scale());
     s.renderer.Draw(world, width, height);
     engine::gl::ServeScreenshotRequest(s.renderer, width, height);
     if (!options.screenshot.empty() && frames >= screenshotFrame) {
@@ -251,6 +253,12 @@ int RunDesktop(app::Application& application, const app::Options& options) {
       break;
     }
     s.window.Swap();
+    // The automatic render scale follows what the frame cost (scripted and screenshot runs
+    // keep theirs, so pictures repeat).
+    if (!fixedStep) {
+      Uint64 now = SDL_GetPerformanceCounter();
+      s.settings.renderScale.FrameTook(float(double(now - frameStart) / double(SDL_GetPerformanceFrequency())));
+    }
     if (options.screenshot.empty() && options.frames >= 0 && frames >= options.frames) break;
     WaitForFrameCap(frameStart);
   }

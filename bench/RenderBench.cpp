@@ -266,7 +266,8 @@ BENCHMARK(BM_DrawHouseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRe
 
 // A level of the game through the player's eyes: at each spot in turn, turning round.
 // Reported beside the test scene so the real levels can be compared.
-void DrawLevelFrames(benchmark::State& state, const char* scene, std::vector<Vec3> spots, float warmUpSeconds) {
+void DrawLevelFrames(benchmark::State& state, const char* scene, std::vector<Vec3> spots, float warmUpSeconds,
+                     float renderScale = 1.0f) {
   static Bench bench;  // the window and renderer; its test scene is replaced below
   if (!bench.renderer) {
     state.SkipWithError(("no display for drawing: " + bench.problem).c_str());
@@ -289,6 +290,7 @@ void DrawLevelFrames(benchmark::State& state, const char* scene, std::vector<Vec
   if (spots.empty()) spots.push_back(player->transform.Position());
   int frame = 0;
   FrameMeter meter;
+  bench.renderer->SetRenderScale(renderScale);
   for (auto _ : state) {
     size_t spot = size_t(frame / 300) % spots.size();
     player->transform.SetPosition(spots[spot]);
@@ -297,6 +299,7 @@ void DrawLevelFrames(benchmark::State& state, const char* scene, std::vector<Vec
     ++frame;
     meter.Frame(*world, *bench.renderer, bench.window, width, height);
   }
+  bench.renderer->SetRenderScale(1.0f);
   meter.Report(state);
 }
 
@@ -305,6 +308,14 @@ void BM_DrawLevel1Frame(benchmark::State& state) {
   DrawLevelFrames(state, "level1", {Vec3(-100, 5.1f, -82.5f), Vec3(-96.0f, 0.9f, -83.0f)}, 0);
 }
 BENCHMARK(BM_DrawLevel1Frame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+// Chapter 1 again with the 3D picture drawn smaller and scaled up (the argument: percent of
+// the window's size along each side), for the machines that need it.
+void BM_DrawLevel1FrameAtRenderScale(benchmark::State& state) {
+  DrawLevelFrames(state, "level1", {Vec3(-100, 5.1f, -82.5f), Vec3(-96.0f, 0.9f, -83.0f)}, 0,
+                  float(state.range(0)) / 100.0f);
+}
+BENCHMARK(BM_DrawLevel1FrameAtRenderScale)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 // Chapter 2 outdoors, after its opening flight: behind the house, at the camp fire, in the yard
 // in front of the porch, on the jetty, at the gate.

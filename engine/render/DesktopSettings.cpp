@@ -53,6 +53,13 @@ DesktopSettings DesktopSettings::Load(const std::filesystem::path& dataFolder) {
   if (j.contains("language") && j["language"].is_string() && IsLanguageName(j["language"].get<std::string>())) {
     s.language = j["language"].get<std::string>();
   }
+  if (j.contains("renderScale")) {
+    const nlohmann::json& v = j["renderScale"];
+    std::string text = v.is_string() ? v.get<std::string>() : v.is_number() ? v.dump() : std::string();
+    if (!RenderScale::Parse(text, s.renderScale)) {
+      Log::Warning("desktop settings: renderScale " + v.dump() + " is neither \"auto\" nor a number from 0.5 to 1; drawing at full size");
+    }
+  }
   return s;
 }
 
@@ -67,6 +74,11 @@ bool DesktopSettings::IsLanguageName(const std::string& name) {
 std::string DesktopSettings::Save(const std::filesystem::path& dataFolder) const {
   nlohmann::json j = {{"width", width},           {"height", height}, {"fullscreen", fullscreen},
                       {"vsync", vsync},           {"masterVolume", masterVolume}, {"language", language}};
+  if (renderScale.IsAutomatic()) {
+    j["renderScale"] = "auto";
+  } else {
+    j["renderScale"] = std::round(double(renderScale.Scale()) * 100.0) / 100.0;
+  }
   if (std::string e = CreateFolder(dataFolder); !e.empty()) return e;
   return WriteFileAtomically(dataFolder / kFileName, j.dump(2) + "\n");
 }

@@ -9,7 +9,7 @@
 
 namespace engine::gl {
 
-enum class GlKind { Buffer, VertexArray, Texture, Program };
+enum class GlKind { Buffer, VertexArray, Texture, Program, Framebuffer, Renderbuffer };
 
 template <GlKind K>
 class GlObject {
@@ -33,6 +33,8 @@ class GlObject {
     if constexpr (K == GlKind::Buffer) glGenBuffers(1, &n);
     else if constexpr (K == GlKind::VertexArray) glGenVertexArrays(1, &n);
     else if constexpr (K == GlKind::Texture) glGenTextures(1, &n);
+    else if constexpr (K == GlKind::Framebuffer) glGenFramebuffers(1, &n);
+    else if constexpr (K == GlKind::Renderbuffer) glGenRenderbuffers(1, &n);
     else n = glCreateProgram();
     return GlObject(n);
   }
@@ -45,6 +47,8 @@ class GlObject {
     if constexpr (K == GlKind::Buffer) glDeleteBuffers(1, &id);
     else if constexpr (K == GlKind::VertexArray) glDeleteVertexArrays(1, &id);
     else if constexpr (K == GlKind::Texture) glDeleteTextures(1, &id);
+    else if constexpr (K == GlKind::Framebuffer) glDeleteFramebuffers(1, &id);
+    else if constexpr (K == GlKind::Renderbuffer) glDeleteRenderbuffers(1, &id);
     else glDeleteProgram(id);
     id = 0;
   }
@@ -57,6 +61,8 @@ using GlBuffer = GlObject<GlKind::Buffer>;
 using GlVertexArray = GlObject<GlKind::VertexArray>;
 using GlTexture = GlObject<GlKind::Texture>;
 using GlProgram = GlObject<GlKind::Program>;
+using GlFramebuffer = GlObject<GlKind::Framebuffer>;
+using GlRenderbuffer = GlObject<GlKind::Renderbuffer>;
 
 // Compiles and links a program from vertex and fragment source; an empty program and the
 // compiler's message in `error` when that fails.

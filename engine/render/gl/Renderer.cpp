@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/gl/GlObjects.h"
@@ -30,6 +31,39 @@ struct Renderer::Impl {
   const void* sceneSettings = nullptr;
   SceneLighting lighting;
   std::vector<Camera*> overlays;
+  // The world's picture at a render scale below 1, scaled up to the window afterwards.
+  float renderScale = 1.0f;
+  GlFramebuffer smallPicture;
+  GlRenderbuffer smallColor, smallDepth;
+  int smallWidth = 0, smallHeight = 0;
+
+  // Binds the framebuffer the world is drawn into at `width` × `height`; false when it cannot
+  // be made (the world is then drawn at full size).
+  bool BindSmallPicture(int width, int height) {
+    if (!smallPicture || width != smallWidth || height != smallHeight) {
+      smallPicture = GlFramebuffer::Create();
+      smallColor = GlRenderbuffer::Create();
+      smallDepth = GlRenderbuffer::Create();
+      glBindRenderbuffer(GL_RENDERBUFFER, smallColor.Id());
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+      glBindRenderbuffer(GL_RENDERBUFFER, smallDepth.Id());
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, smallPicture.Id());
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smallColor.Id());
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smallDepth.Id());
+      smallWidth = width;
+      smallHeight = height;
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Once(LogLevel::Warning, "render-scale", "renderer: no framebuffer for a smaller picture; drawing at full size");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        smallPicture.Reset();
+        return false;
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, smallPicture.Id());
+    return true;
+  }
 
   void RefreshLighting(const World& w) {
     const SceneInfo& scene = w.ActiveScene();
@@ -88,9 +122,15 @@ void Renderer::Draw(World& w, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
   const float aspect = float(width) / float(height);
-  const Vec2 viewport{float(width), float(height)};
+  int drawnWidth = width, drawnHeight = height;
+  if (m.renderScale < 1.0f) {
+    RenderScale::Fixed(m.renderScale).DrawnSize(width, height, drawnWidth, drawnHeight);
+    if (!m.BindSmallPicture(drawnWidth, drawnHeight)) drawnWidth = width, drawnHeight = height;
+  }
+  const bool scaled = drawnWidth != width || drawnHeight != height;
+  glViewport(0, 0, drawnWidth, drawnHeight);
+  const Vec2 viewport{float(drawnWidth), float(drawnHeight)};
   const float time = float(w.time.preciseTime());
 
   WorldPassStats worldStats;
@@ -108,6 +148,14 @@ void Renderer::Draw(World& w, int width, int height) {
     m.world.Draw(w, *overlay, overlay->CullingMask(), m.lighting, aspect, viewport, time, worldStats);
   }
   DebugDraw::Expire(time);
+  if (scaled) {
+    // Up to the window's size, smoothed; the interface goes over it at full size.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.smallPicture.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, drawnWidth, drawnHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
 
   const UiLayout* layout = nullptr;
   if (EventSystem* events = EventSystem::Of(w)) {
@@ -131,6 +179,10 @@ void Renderer::Draw(World& w, int width, int height) {
 }
 
 void Renderer::SetOcclusionCulling(bool on) { impl->world.occlusionCulling = on; }
+
+void Renderer::SetRenderScale(float scale) { impl->renderScale = RenderScale::Fixed(scale).Scale(); }
+
+float Renderer::GetRenderScale() const { return impl->renderScale; }
 
 RgbImage Renderer::ReadPixels(int width, int height) const {
   RgbImage image;

@@ -1,4 +1,5 @@
 #include "engine/render/DesktopSettings.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SceneLighting.h"
 #include "tests/support/TestWorld.h"
 
@@ -106,6 +107,7 @@ TEST(DesktopSettings, RoundTripAndSafeFallbacks) {
   s.fullscreen = true;
   s.masterVolume = 0.25f;
   s.language = "Japanese";
+  s.renderScale = RenderScale::Fixed(0.7f);
   ASSERT_EQ(s.Save(dir.Path()), "");
   DesktopSettings back = DesktopSettings::Load(dir.Path());
   EXPECT_EQ(back.width, 1600);
@@ -113,16 +115,22 @@ TEST(DesktopSettings, RoundTripAndSafeFallbacks) {
   EXPECT_TRUE(back.fullscreen);
   EXPECT_FLOAT_EQ(back.masterVolume, 0.25f);
   EXPECT_EQ(back.language, "Japanese");
+  EXPECT_FLOAT_EQ(back.renderScale.Scale(), 0.7f);
+  EXPECT_FALSE(back.renderScale.IsAutomatic());
+  s.renderScale = RenderScale::Automatic();
+  ASSERT_EQ(s.Save(dir.Path()), "");
+  EXPECT_TRUE(DesktopSettings::Load(dir.Path()).renderScale.IsAutomatic());
   // The game's preference file is another file: nothing of it is touched.
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.json"));
 
-  std::ofstream(dir.Path() / "desktop.json") << R"({"width": 5, "height": "tall", "masterVolume": 7, "vsync": false, "language": "../x"})";
+  std::ofstream(dir.Path() / "desktop.json") << R"({"width": 5, "height": "tall", "masterVolume": 7, "vsync": false, "language": "../x", "renderScale": 0.1})";
   DesktopSettings odd = DesktopSettings::Load(dir.Path());
   EXPECT_EQ(odd.width, 320);      // clamped to a usable window
   EXPECT_EQ(odd.height, 720);     // not a number: the default
   EXPECT_FLOAT_EQ(odd.masterVolume, 1.0f);
   EXPECT_FALSE(odd.vsync);
   EXPECT_EQ(odd.language, "") << "not a language name: the system's";
+  EXPECT_FLOAT_EQ(odd.renderScale.Scale(), 1.0f) << "out of range: full size";
   // A damaged file is kept aside for the player, not lost to the defaults saved at exit.
   const std::string deep = std::string(1000, '[') + std::string(1000, ']');
   for (const std::string& damaged : {std::string("not json"), std::string("[1280, 720]"), deep,
@@ -137,4 +145,61 @@ TEST(DesktopSettings, RoundTripAndSafeFallbacks) {
   }
   std::ofstream(dir.Path() / "desktop.json") << R"({"width": 18446744073709551615})";
   EXPECT_EQ(DesktopSettings::Load(dir.Path()).width, 16384) << "a huge number does not wrap round";
+}
+
+TEST(RenderScale, ReadsAutoOrAScaleFromHalfToWhole) {
+  struct Case {
+    const char* text;
+    bool read;
+    bool automatic;
+    float scale;
+  } cases[] = {
+      {"auto", true, true, 1.0f},   {"1", true, false, 1.0f},    {"0.5", true, false, 0.5f},
+      {"0.75", true, false, 0.75f}, {"0.4", false, false, 0},    {"1.5", false, false, 0},
+      {"", false, false, 0},        {"0.7x", false, false, 0},   {"nan", false, false, 0},
+      {"Auto", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    RenderScale scale = RenderScale::Fixed(0.9f);
+    EXPECT_EQ(RenderScale::Parse(c.text, scale), c.read) << c.text;
+    if (!c.read) {
+      EXPECT_FLOAT_EQ(scale.Scale(), 0.9f) << c.text << ": left as it was";
+      continue;
+    }
+    EXPECT_EQ(scale.IsAutomatic(), c.automatic) << c.text;
+    EXPECT_FLOAT_EQ(scale.Scale(), c.scale) << c.text;
+    RenderScale again;
+    ASSERT_TRUE(RenderScale::Parse(scale.ToString(), again)) << scale.ToString();
+    EXPECT_FLOAT_EQ(again.Scale(), scale.Scale());
+  }
+  int w = 0, h = 0;
+  RenderScale::Fixed(0.5f).DrawnSize(1280, 721, w, h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 361);
+}
+
+// Automatic: slow frames draw smaller a step each half second, down to half; quick ones
+// larger again; frames near the target leave it be. A fixed scale never moves.
+TEST(RenderScale, TheAutomaticScaleFollowsTheFrameTime) {
+  RenderScale scale = RenderScale::Automatic();
+  auto run = [&](float frameSeconds, float seconds) {
+    for (float t = 0; t < seconds; t += frameSeconds) scale.FrameTook(frameSeconds);
+  };
+  run(1.0f / 30.0f, 0.45f);
+  EXPECT_FLOAT_EQ(scale.Scale(), 1.0f) << "judged only after half a second";
+  run(1.0f / 30.0f, 0.1f);
+  EXPECT_FLOAT_EQ(scale.Scale(), 0.9f);
+  run(1.0f / 30.0f, 10);
+  EXPECT_FLOAT_EQ(scale.Scale(), 0.5f);
+  run(1.0f / 60.0f, 5);
+  EXPECT_FLOAT_EQ(scale.Scale(), 0.5f) << "on target: kept";
+  run(1.0f / 120.0f, 1.1f);
+  EXPECT_GT(scale.Scale(), 0.55f);
+  EXPECT_LT(scale.Scale(), 0.85f) << "a step at a time";
+  run(1.0f / 120.0f, 10);
+  EXPECT_FLOAT_EQ(scale.Scale(), 1.0f);
+
+  RenderScale fixed = RenderScale::Fixed(0.8f);
+  for (int i = 0; i < 100; ++i) fixed.FrameTook(0.1f);
+  EXPECT_FLOAT_EQ(fixed.Scale(), 0.8f);
 }

@@ -175,6 +175,35 @@ TEST_F(SceneDrawing, OpaqueObjectsAreDrawnWithFewCalls) {
   EXPECT_GE(s.uiItems, 4);
 }
 
+// At half the render scale the world is drawn with a quarter of the pixels and scaled up: the
+// same picture, softer at the edges; the interface is drawn over it at full size, as sharp.
+TEST_F(SceneDrawing, ASmallerRenderScaleKeepsThePictureAndTheInterfaceSharp) {
+  gl::RgbImage full = Shoot(w);
+  Renderer().SetRenderScale(0.5f);
+  gl::RgbImage half = Shoot(w);
+  Renderer().SetRenderScale(1.0f);
+  ASSERT_EQ(half.width, full.width);
+  ASSERT_EQ(half.height, full.height);
+  const uint8_t* box = PixelAt(half, w.World(), Vec3(-0.25f, 0.8f, -0.5f));
+  EXPECT_TRUE(Reddish(box)) << Describe(box);
+  const uint8_t* green = PixelAt(half, w.World(), Vec3(2.2f, 1, -0.5f));
+  EXPECT_GT(green[1], 3 * green[0]) << Describe(green);
+  int differing = 0;
+  for (int y = 0; y < full.height; ++y) {
+    for (int x = 0; x < full.width; ++x) {
+      const uint8_t *a = full.At(x, y), *b = half.At(x, y);
+      differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+    }
+  }
+  EXPECT_GT(differing, 50) << "the world was drawn at full size";
+  EXPECT_LT(differing, full.width * full.height / 10);
+  // The text in the top left corner, over the dark: the same bright pixels.
+  Vec2 min(0, float(full.height - 70)), max(280, float(full.height));
+  int sharp = BrightPixels(full, min, max), scaled = BrightPixels(half, min, max);
+  EXPECT_GT(sharp, 100);
+  EXPECT_NEAR(scaled, sharp, sharp / 50 + 2);
+}
+
 TEST_F(GpuTest, ALightColourChangedAtRunTimeShowsInTheNextFrame) {
   TestWorld w(FixtureContent("render"));
   ASSERT_TRUE(w->LoadSceneNow("lightchange"));
