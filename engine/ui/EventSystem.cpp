@@ -49,9 +49,18 @@ void EventSystem::EnsureLayout() {
 }
 
 const UiLayout& EventSystem::Layout() {
+  inputLayoutCurrent = false;
   stale = true;
   EnsureLayout();
   return layout;
+}
+
+const UiLayout& EventSystem::InputLayout() {
+  if (inputLayoutCurrent && !stale && world && layoutFrame == world->time.frameCount()) {
+    inputLayoutCurrent = false;
+    return layout;
+  }
+  return Layout();
 }
 
 GameObject* EventSystem::Hit(const Vec2& p) {
@@ -97,6 +106,7 @@ void EventSystem::ProcessInput(World& w) {
   stale = true;
   EnsureLayout();
   const std::vector<PointerEvent>& events = Input::FrameEvents();
+  inputLayoutCurrent = events.empty();
   for (size_t i = 0; i < events.size(); ++i) {
     const PointerEvent e = events[i];
     switch (e.type) {

@@ -53,6 +53,10 @@ class EventSystem : public System {
 
   // The layout of the world's canvases, refreshed now.
   const UiLayout& Layout();
+  // The layout this frame's input was read with, when no pointer event has reached a handler
+  // since (nothing of the game ran in between); refreshed now otherwise. For the systems that
+  // read the input right after the event system (keyboard and gamepad navigation).
+  const UiLayout& InputLayout();
   // Marks the layout stale (after changes to the interface).
   void Invalidate() { stale = true; }
 
@@ -74,6 +78,7 @@ class EventSystem : public System {
   UiLayout layout;
   bool stale = true;
   long long layoutFrame = -1;
+  bool inputLayoutCurrent = false;  // laid out for this frame's input, no handler run since
   std::vector<PointerState> pointers;
   Ref<GameObject> selected;
   bool focusShown = false;
