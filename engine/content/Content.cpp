@@ -176,9 +176,9 @@ bool Content::BuildScene(World& world, std::string_view name, SceneInfo& info) {
         ctx.Error(key, "expected a list of objects");
         continue;
       }
-      for (const auto& spec : *it) {
+      for (const auto& desc : *it) {
         ctx.object.clear();
-        BuildObject(spec, nullptr, false, ctx, 0);
+        BuildObject(desc, nullptr, false, ctx, 0);
       }
     } else {
       ctx.Error(key, "unknown key");
@@ -211,25 +211,25 @@ GameObject* Content::BuildPrefabTree(std::string_view path, Transform* parent, b
     ctx.Error("prefab", "prefabs nested too deep (a prefab that contains itself?)");
     return nullptr;
   }
-  const nlohmann::json* spec = ReadJson(file, ctx.errors);
-  if (!spec) return nullptr;
-  if (!spec->is_object()) {
+  const nlohmann::json* desc = ReadJson(file, ctx.errors);
+  if (!desc) return nullptr;
+  if (!desc->is_object()) {
     ctx.errors.push_back({file, "", "", "expected one object"});
     return nullptr;
   }
   std::string savedFile = ctx.file, savedObject = ctx.object;
   ctx.file = file;
   ctx.object.clear();
-  GameObject* obj = BuildObject(*spec, parent, parentStatic, ctx, depth + 1);
-  if (obj && !spec->contains("name")) obj->SetName(LastPathPart(path));
+  GameObject* obj = BuildObject(*desc, parent, parentStatic, ctx, depth + 1);
+  if (obj && !desc->contains("name")) obj->SetName(LastPathPart(path));
   ctx.file = savedFile;
   ctx.object = savedObject;
   return obj;
 }
 
-GameObject* Content::BuildObject(const nlohmann::json& spec, Transform* parent, bool parentStatic,
+GameObject* Content::BuildObject(const nlohmann::json& desc, Transform* parent, bool parentStatic,
                                  LoadContext& ctx, int depth) {
-  if (!spec.is_object()) {
+  if (!desc.is_object()) {
     ctx.Error("", "expected an object");
     return nullptr;
   }
@@ -242,14 +242,14 @@ GameObject* Content::BuildObject(const nlohmann::json& spec, Transform* parent, 
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
     ~DepthGuard() { --depth; }
   } guard(ctx.objectDepth);
-  std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>()
+  std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>()
                                                                         : "GameObject";
   std::string savedObject = ctx.object;
   ctx.object = savedObject.empty() ? name : savedObject + "/" + name;
 
   GameObject* obj = nullptr;
   bool isCopy = false;
-  if (auto it = spec.find("prefab"); it != spec.end()) {
+  if (auto it = desc.find("prefab"); it != desc.end()) {
     if (!it->is_string()) {
       ctx.Error("prefab", "expected a resource path");
     } else {
@@ -263,18 +263,18 @@ GameObject* Content::BuildObject(const nlohmann::json& spec, Transform* parent, 
     if (parent) obj->transform.SetParent(parent, false);
     obj->SetStatic(parentStatic);
   }
-  ApplySpec(*obj, spec, isCopy, parentStatic, ctx, depth);
+  ApplyDescription(*obj, desc, isCopy, parentStatic, ctx, depth);
   ctx.object = savedObject;
   return obj;
 }
 
-void Content::ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy, bool parentStatic,
+void Content::ApplyDescription(GameObject& obj, const nlohmann::json& desc, bool isCopy, bool parentStatic,
                         LoadContext& ctx, int depth) {
   std::string err;
-  std::vector<const Component*> changedByThisSpec;
+  std::vector<const Component*> changedByThisEntry;
   const nlohmann::json* activeValue = nullptr;
 
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = desc.begin(); it != desc.end(); ++it) {
     const std::string& key = it.key();
     const nlohmann::json& v = *it;
     if (IsComment(key) || key == "prefab") continue;
@@ -340,18 +340,18 @@ void Content::ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy
   }
   (void)parentStatic;
 
-  if (auto it = spec.find("components"); it != spec.end()) {
+  if (auto it = desc.find("components"); it != desc.end()) {
     if (!it->is_array()) {
       ctx.Error("components", "expected a list");
     } else {
       for (size_t i = 0; i < it->size(); ++i) {
-        const nlohmann::json& cspec = (*it)[i];
+        const nlohmann::json& componentDesc = (*it)[i];
         std::string at = "components[" + std::to_string(i) + "]";
-        if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string()) {
+        if (!componentDesc.is_object() || !componentDesc.contains("type") || !componentDesc["type"].is_string()) {
           ctx.Error(at, "expected an object with a \"type\"");
           continue;
         }
-        std::string typeName = cspec["type"].get<std::string>();
+        std::string typeName = componentDesc["type"].get<std::string>();
         const TypeInfo* type = Types().Find(typeName);
         if (!type || !type->create) {
           ctx.Error(at + ".type", "unknown component type \"" + typeName + "\"");
@@ -361,7 +361,7 @@ void Content::ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy
         if (isCopy) {
           for (auto& c : obj.Components()) {
             if (c->Type() == type &&
-                std::find(changedByThisSpec.begin(), changedByThisSpec.end(), c.get()) == changedByThisSpec.end()) {
+                std::find(changedByThisEntry.begin(), changedByThisEntry.end(), c.get()) == changedByThisEntry.end()) {
               component = c.get();
               break;
             }
@@ -371,8 +371,8 @@ void Content::ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy
           auto made = type->create();
           component = obj.AttachComponent(std::move(made), type->cppType);
         }
-        changedByThisSpec.push_back(component);
-        for (auto f = cspec.begin(); f != cspec.end(); ++f) {
+        changedByThisEntry.push_back(component);
+        for (auto f = componentDesc.begin(); f != componentDesc.end(); ++f) {
           const std::string& fieldName = f.key();
           if (fieldName == "type" || IsComment(fieldName)) continue;
           ctx.key = typeName + "." + fieldName;
@@ -393,7 +393,7 @@ void Content::ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy
     }
   }
 
-  if (auto it = spec.find("children"); it != spec.end()) {
+  if (auto it = desc.find("children"); it != desc.end()) {
     if (!it->is_array()) {
       ctx.Error("children", "expected a list");
     } else {
@@ -403,7 +403,7 @@ void Content::ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy
           if (Transform* existing = obj.transform.Find(child["name"].get<std::string>())) {
             std::string savedObject = ctx.object;
             ctx.object += "/" + child["name"].get<std::string>();
-            ApplySpec(existing->GetGameObject(), child, true, obj.IsStatic(), ctx, depth);
+            ApplyDescription(existing->GetGameObject(), child, true, obj.IsStatic(), ctx, depth);
             ctx.object = savedObject;
             continue;
           }

@@ -73,9 +73,9 @@ class Content : public ContentSource {
   }
 
  private:
-  GameObject* BuildObject(const nlohmann::json& spec, Transform* parent, bool parentStatic,
+  GameObject* BuildObject(const nlohmann::json& desc, Transform* parent, bool parentStatic,
                           LoadContext& ctx, int depth);
-  void ApplySpec(GameObject& obj, const nlohmann::json& spec, bool isCopy, bool parentStatic,
+  void ApplyDescription(GameObject& obj, const nlohmann::json& desc, bool isCopy, bool parentStatic,
                  LoadContext& ctx, int depth);
   GameObject* BuildPrefabTree(std::string_view path, Transform* parent, bool parentStatic,
                               LoadContext& ctx, int depth);
