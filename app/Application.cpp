@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/ContentFolder.h"
+#include "app/Interrupt.h"
 
 #include "engine/EngineSystems.h"
 #include "engine/EngineTypes.h"
@@ -16,6 +17,8 @@
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SaveStorage.h"
 #include "engine/script/Monkey.h"
 #include "engine/script/ScriptLibrary.h"
 #include "engine/script/ScriptRunner.h"
@@ -27,6 +30,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -49,12 +54,71 @@ void RegisterEverything() {
 Application::Application(Options o) : options(std::move(o)) {}
 
 Application::~Application() {
+  if (world) recorder.Finish(*world);
   if (logListener) engine::EventLog::RemoveListener(logListener);
   world.reset();
+  if (scratchFolder) {
+    std::error_code ec;
+    fs::remove_all(*scratchFolder, ec);
+  }
+}
+
+bool Application::LoadScript() {
+  if (options.script.empty()) return true;
+  std::ifstream in(options.script);
+  if (!in) {
+    std::fprintf(stderr, "panselhill: cannot read the script %s\n", options.script.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!runner.Load(text.str(), options.script)) {
+    std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
+    initFailure = runner.ExitCode();
+    return false;
+  }
+  haveScript = true;
+  return true;
+}
+
+bool Application::ChooseDataFolder() {
+  if (!runner.StartsItsOwnScene()) {
+    dataFolder = engine::ResolveDataFolder(options.dataDir);
+    return true;
+  }
+  // A recording replays from the data it was made with, never from the player's own: in the
+  // folder given, which must hold none yet, or in a fresh one removed at the end.
+  if (!options.dataDir.empty()) {
+    fs::path dir(options.dataDir);
+    std::error_code ec;
+    fs::path saves = dir / engine::SaveStorage::kFolderName;
+    bool holdsData = fs::exists(dir / engine::PreferenceStore::kFileName, ec) ||
+                     (fs::is_directory(saves, ec) && !fs::is_empty(saves, ec));
+    if (holdsData) {
+      std::fprintf(stderr,
+                   "panselhill: %s replays from the data it was recorded with, and the folder %s already holds "
+                   "saved data: give it an empty folder, or leave out --data-dir\n",
+                   options.script.c_str(), dir.string().c_str());
+      return false;
+    }
+    dataFolder = engine::ResolveDataFolder(options.dataDir);
+    return true;
+  }
+  std::string pattern = (fs::temp_directory_path() / "panselhill-replay-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "panselhill: cannot make a data folder for the replay in %s\n",
+                 fs::temp_directory_path().string().c_str());
+    return false;
+  }
+  scratchFolder = fs::path(pattern);
+  dataFolder = scratchFolder;
+  return true;
 }
 
 bool Application::Init() {
   RegisterEverything();
+  CatchInterrupts();
+  if (!LoadScript()) return false;
   engine::AppServices::SetHeadless(options.headless || options.checkContent);
   engine::AppServices::SetOffline(options.offline);
   engine::AppServices::SetAssumeOnline(options.online);
@@ -82,6 +146,12 @@ bool Application::Init() {
       if (game->contains("applicationId") && (*game)["applicationId"].is_string()) {
         engine::AppServices::SetApplicationId((*game)["applicationId"]);
       }
+      // What a recording's last lines check: the state the session ended in.
+      if (game->contains("recordingChecks") && (*game)["recordingChecks"].is_array()) {
+        for (const nlohmann::json& check : (*game)["recordingChecks"]) {
+          if (check.is_string()) recordingChecks.push_back(check);
+        }
+      }
     }
   }
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -108,7 +178,79 @@ bool Application::Init() {
   world->SetContent(content);
   engine::InstallEngineSystems(*world);
   InstallHouseAds(contentDir);
+  if (!options.record.empty()) {
+    std::string error;
+    if (!recorder.Open(options.record, error)) {
+      std::fprintf(stderr, "panselhill: %s\n", error.c_str());
+      return false;
+    }
+  }
   return true;
+}
+
+engine::Recorder::Start Application::RecordingStart() const {
+  engine::Recorder::Start start;
+  start.scene = StartScene();
+  // A seed of the session's own when none was asked for: the random source draws from it.
+  start.seed = options.seed ? *options.seed
+                            : uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                                  (uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) << 17);
+  std::time_t now = std::time(nullptr);
+  char when[64] = "";
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&now));
+  start.notes = {
+      std::string("A Panselhill session, recorded on ") + when + (options.headless ? " headless" : " in a window") + ".",
+      "Replay it with: panselhill --headless --script THIS_FILE (or without --headless to watch).",
+      "Each frame line holds the frame's time step and the world's checksum after it; a replay",
+      "that plays differently stops at the first frame that differs and names it.",
+  };
+  start.endChecks = {"scene", "frame", "position"};
+  start.endChecks.insert(start.endChecks.end(), recordingChecks.begin(), recordingChecks.end());
+  return start;
+}
+
+bool Application::StartRun() {
+  if (recorder.Recording()) recorder.Begin(*world, RecordingStart());
+  if (runner.StartsItsOwnScene()) return true;  // its `start` line loads the scene
+  std::string scene = StartScene();
+  if (scene.empty() || !world->LoadSceneNow(scene)) {
+    std::fprintf(stderr, "panselhill: cannot load the scene \"%s\"\n", scene.c_str());
+    return false;
+  }
+  // A run begins in a started scene, as a player sees it: every Start has run.
+  world->RunPendingStarts();
+  if (recorder.Recording()) recorder.Started(*world);
+  return true;
+}
+
+void Application::BeginFrame(float seconds) {
+  if (recorder.Recording()) recorder.BeginFrame(seconds);
+}
+
+bool Application::FinishFrame(float seconds) {
+  if (!haveScript) {
+    world->Step(seconds);
+  } else if (runner.Advance(*world, seconds)) {
+    runner.StepWorld(*world, seconds);
+  } else {
+    return false;
+  }
+  if (recorder.Recording()) recorder.EndFrame(*world);
+  return true;
+}
+
+bool Application::Quitting() const {
+  return world->quitRequested || engine::AppServices::QuitRequested() || Interrupted();
+}
+
+int Application::EndRun() {
+  recorder.Finish(*world);
+  if (!recorder.Error().empty()) std::fprintf(stderr, "panselhill: %s\n", recorder.Error().c_str());
+  if (haveScript && runner.Failed()) {
+    std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
+    return runner.ExitCode();
+  }
+  return Interrupted() ? 130 : 0;
 }
 
 void Application::InstallHouseAds(const std::filesystem::path& contentDir) {
@@ -124,7 +266,7 @@ void Application::InstallHouseAds(const std::filesystem::path& contentDir) {
 }
 
 bool Application::OpenData() {
-  auto dataFolder = engine::ResolveDataFolder(options.dataDir);
+  if (!ChooseDataFolder()) return false;
   if (!dataFolder) {
     engine::Log::Warning("no data folder: progress and settings are kept in memory only");
     return true;
@@ -149,42 +291,16 @@ std::string Application::StartScene() const { return options.scene.empty() ? sta
 
 int Application::RunHeadless() {
   if (options.monkeySeconds > 0) return RunMonkey();
-  engine::ScriptRunner runner;
-  bool haveScript = !options.script.empty();
-  if (haveScript) {
-    std::ifstream in(options.script);
-    if (!in) {
-      std::fprintf(stderr, "panselhill: cannot read the script %s\n", options.script.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!runner.Load(text.str(), options.script)) {
-      std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
-      return runner.ExitCode();
-    }
-  }
-  std::string scene = StartScene();
-  if (scene.empty() || !world->LoadSceneNow(scene)) {
-    std::fprintf(stderr, "panselhill: cannot load the scene \"%s\"\n", scene.c_str());
-    return 2;
-  }
-  // A script begins in a started level, as a player does: every Start has run.
-  world->RunPendingStarts();
+  if (!StartRun()) return 2;
   if (options.timingsMs) engine::BehaviourTimings::SwitchOn(*world, *options.timingsMs);
   long long frames = 0;
-  auto quit = [&] { return world->quitRequested || engine::AppServices::QuitRequested(); };
-  while (!quit() && (options.frames < 0 || frames < options.frames)) {
-    if (haveScript && !runner.Advance(*world, options.dt)) break;
-    world->Step(options.dt);
+  while (!Quitting() && (options.frames < 0 || frames < options.frames)) {
+    BeginFrame(options.dt);
+    if (!FinishFrame(options.dt)) break;
     ++frames;
   }
   if (engine::BehaviourTimings* timings = engine::BehaviourTimings::Of(*world)) timings->RecordTotals();
-  if (haveScript && runner.Failed()) {
-    std::fprintf(stderr, "%s\n", runner.FailureMessage().c_str());
-    return runner.ExitCode();
-  }
-  return 0;
+  return EndRun();
 }
 
 int Application::RunMonkey() {

@@ -1,11 +1,15 @@
 #pragma once
 #include "app/CommandLine.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/script/Recorder.h"
+#include "engine/script/ScriptRunner.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Content;
@@ -21,17 +25,41 @@ class Application {
   explicit Application(Options options);
   ~Application();
 
-  // False (with a message on stderr) when the run cannot start: no content, or another copy
-  // of the game holds the data folder (see AlreadyRunning).
+  // False (with a message on stderr) when the run cannot start: no content, another copy of
+  // the game holds the data folder (see AlreadyRunning), a script that cannot be read or has a
+  // syntax error, a recording that cannot be written.
   bool Init();
   // Why Init failed when another running copy holds the data folder, in words for the player;
   // empty otherwise.
   const std::string& AlreadyRunning() const { return alreadyRunning; }
   // The scene the run starts with: --scene, else the game's start scene.
   std::string StartScene() const;
+  // The exit status Init's failure asks for (2 for a bad script or command line).
+  int InitFailureStatus() const { return initFailure; }
+  // The data folder of the run: --data-dir, the player's own, or (replaying a recording
+  // without --data-dir) a fresh one of its own; none when there is no home.
+  const std::optional<std::filesystem::path>& DataFolder() const { return dataFolder; }
 
-  // Headless: loads the start scene and runs frames at the fixed dt until the script ends, the
-  // game quits or --frames is reached. Returns the exit status (script: 0 held, 1 failed, 2 bad).
+  // The run, as both front ends drive it:
+  //   StartRun();  while (!Quitting()) { BeginFrame(dt); ...input...; if (!FinishFrame(dt)) break; }  EndRun();
+  // Loads and starts the first scene (unless the script opens its run itself); the recording
+  // begins here. False (with a message) when the scene cannot be loaded.
+  bool StartRun();
+  // A frame of `seconds` begins: what is fed to the input from now on belongs to it.
+  void BeginFrame(float seconds);
+  // The script's commands for the frame, the frame itself (of the length a recorded frame names,
+  // else `seconds`) and its line in the recording. False, running no frame, once the script has
+  // ended or failed.
+  bool FinishFrame(float seconds);
+  // The game or the player asked to stop (quit, window closed elsewhere, Ctrl-C).
+  bool Quitting() const;
+  // Ends the recording; the exit status (script: 0 held, 1 failed, 2 bad; 130 after Ctrl-C).
+  int EndRun();
+  bool HasScript() const { return haveScript; }
+  engine::ScriptRunner& Script() { return runner; }
+
+  // Headless: the run above at the fixed dt until the script ends, the game quits or --frames
+  // is reached.
   int RunHeadless();
   // --monkey: random play of the start scene for the given game seconds, checking the
   // invariants after every frame. Prints the seed first; 0 when every invariant held, 1 (with
@@ -47,6 +75,9 @@ class Application {
  private:
   static constexpr const char* kHouseAdsFile = "ads.json";
   void InstallHouseAds(const std::filesystem::path& contentDir);
+  bool LoadScript();
+  bool ChooseDataFolder();
+  engine::Recorder::Start RecordingStart() const;
 
   Options options;
   std::shared_ptr<engine::Content> content;
@@ -57,6 +88,13 @@ class Application {
   std::string alreadyRunning;
   std::unique_ptr<engine::World> world;
   std::string startScene;
+  std::vector<std::string> recordingChecks;  // content/game.json "recordingChecks"
+  std::optional<std::filesystem::path> dataFolder;
+  std::optional<std::filesystem::path> scratchFolder;  // removed at the end
+  engine::ScriptRunner runner;
+  bool haveScript = false;
+  engine::Recorder recorder;
+  int initFailure = 2;
   int logListener = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile{nullptr, &std::fclose};
 };

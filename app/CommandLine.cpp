@@ -31,7 +31,7 @@ const char* UsageText() {
   return "usage: panselhill [--headless] [--scene NAME|NUMBER] [--seed N] [--dt SECONDS]\n"
          "                  [--data-dir DIR] [--content DIR] [--script FILE] [--log FILE]\n"
          "                  [--frames N] [--offline] [--online] [--screenshot FILE]\n"
-         "                  [--fullscreen] [--size WxH] [--render-scale S|auto]\n"
+         "                  [--fullscreen] [--size WxH] [--render-scale S|auto] [--record FILE]\n"
          "                  [--check-content] [--monkey SECONDS] [--version] [--timings MS]\n";
 }
 
@@ -53,7 +53,11 @@ const char* HelpText() {
          "  --offline            play as if the network were away\n"
          "  --online             play as if the network were there, whatever the machine says\n"
          "  --headless           run without a window or sound, for scripts and tests\n"
-         "  --script FILE        play a script (docs/scripting.md)\n"
+         "  --record FILE        write down everything of this session as a script that\n"
+         "                       replays it (attach it to a bug report); the file grows as\n"
+         "                       you play and survives a crash\n"
+         "  --script FILE        play a script (docs/scripting.md), or replay a recording:\n"
+         "                       panselhill --headless --script FILE\n"
          "  --log FILE           write what a player would notice, as JSON lines\n"
          "  --seed N             the random source's seed, for runs that repeat exactly\n"
          "  --dt SECONDS         the fixed frame time of scripted and headless runs (1/60)\n"
@@ -125,6 +129,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
     else if (a == "--content") { if (!value(o.contentDir)) return false; }
     else if (a == "--script") { if (!value(o.script)) return false; }
+    else if (a == "--record") { if (!value(o.record)) return false; }
     else if (a == "--log") { if (!value(o.log)) return false; }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--seed") {
@@ -170,6 +175,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
   }
   if (o.monkeySeconds > 0 && !o.script.empty()) return error = "--monkey plays without a --script", false;
+  if (!o.record.empty() && !o.script.empty()) {
+    return error = "--record writes down a played session, and a script is already written down: use one of them", false;
+  }
+  if (o.monkeySeconds > 0 && !o.record.empty()) return error = "--monkey plays on its own and records nothing", false;
   return true;
 }
 

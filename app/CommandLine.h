@@ -19,6 +19,7 @@ struct Options {
   std::string dataDir;
   std::string contentDir;
   std::string script;
+  std::string record;         // write the session down as a script that replays it
   std::string log;            // event log as JSON lines
   long long frames = -1;      // headless: stop after this many frames
   double monkeySeconds = 0;   // headless: random play for this long (game time); 0 = off

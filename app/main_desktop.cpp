@@ -2,7 +2,9 @@
 // exactly like panselhill-headless.
 //
 // Frames run with the real frame time; with --script or --screenshot they run at the fixed
-// --dt instead, so scripted runs and pictures come out the same every time.
+// --dt instead (a recording's frames at their recorded time steps), so scripted runs and
+// pictures come out the same every time. While a script plays, the player's own keys, mouse,
+// touches and gamepad do not reach the game.
 #include "app/Application.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -40,29 +42,10 @@ struct Session {
   engine::DesktopSettings settings;
   engine::Window window;
   engine::gl::Renderer renderer;
-  engine::ScriptRunner script;
-  bool haveScript = false;
   bool audio = false;
   SDL_Cursor* ring = nullptr;  // the pointer drawn while the game locks the cursor
   int cursorLocked = -1;       // the lock last applied to the window; -1 before the first
 };
-
-bool LoadScript(Session& s) {
-  if (s.options.script.empty()) return true;
-  std::ifstream in(s.options.script);
-  if (!in) {
-    std::fprintf(stderr, "panselhill: cannot read the script %s\n", s.options.script.c_str());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!s.script.Load(text.str(), s.options.script)) {
-    std::fprintf(stderr, "%s\n", s.script.FailureMessage().c_str());
-    return false;
-  }
-  s.haveScript = true;
-  return true;
-}
 
 engine::InputViewport Viewport(const engine::Window& window) {
   engine::InputViewport v;
@@ -71,12 +54,23 @@ engine::InputViewport Viewport(const engine::Window& window) {
   return v;
 }
 
+// The game's screen is the window's drawable, unless a replay keeps the one it was recorded at.
+void TakeScreenSize(Session& s, const engine::InputViewport& view) {
+  engine::World& world = s.application.GetWorld();
+  if (world.screen.pinned) return;
+  world.screen.width = view.pixelWidth > 0 ? view.pixelWidth : view.windowWidth;
+  world.screen.height = view.pixelHeight > 0 ? view.pixelHeight : view.windowHeight;
+}
+
 // Window keys first (F11 fullscreen, F3 debug lines, F2 the frame-rate read-out), then the
-// game's input.
+// game's input. The screen size follows the window as the events are read, so each pointer
+// event is seen at the size it was measured in.
 bool PumpEvents(Session& s) {
   SDL_Event e;
   bool keepGoing = true;
+  const bool scripted = s.application.HasScript();
   engine::InputViewport view = Viewport(s.window);
+  TakeScreenSize(s, view);
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: keepGoing = false; break;
@@ -84,6 +78,7 @@ bool PumpEvents(Session& s) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           s.window.NoteResize();
           view = Viewport(s.window);
+          TakeScreenSize(s, view);
         }
         break;
       case SDL_KEYDOWN:
@@ -91,6 +86,7 @@ bool PumpEvents(Session& s) {
           s.window.SetFullscreen(!s.window.Fullscreen());
           engine::DisplaySettings::SetFullscreen(s.window.Fullscreen());
           view = Viewport(s.window);
+          TakeScreenSize(s, view);
         } else if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) {
           engine::DebugDraw::SetEnabled(!engine::DebugDraw::Enabled());
         } else if (!e.key.repeat && e.key.keysym.sym == SDLK_F2) {
@@ -99,7 +95,7 @@ bool PumpEvents(Session& s) {
         break;
       default: break;
     }
-    engine::HandleSdlEvent(e, view);
+    if (!scripted) engine::HandleSdlEvent(e, view);
   }
   return keepGoing;
 }
@@ -177,10 +173,9 @@ void FollowGameSettings(Session& s) {
 
 int RunDesktop(app::Application& application, const app::Options& options) {
   Session s{options, application};
-  s.dataFolder = engine::ResolveDataFolder(options.dataDir);
+  s.dataFolder = application.DataFolder();
   if (s.dataFolder) s.settings = engine::DesktopSettings::Load(*s.dataFolder);
   if (!options.renderScale.empty()) engine::RenderScale::Parse(options.renderScale, s.settings.renderScale);
-  if (!LoadScript(s)) return 2;
 
   engine::Window::Options w;
   w.width = options.width > 0 ? options.width : s.settings.width;
@@ -207,32 +202,23 @@ int RunDesktop(app::Application& application, const app::Options& options) {
   engine::Screenshot::SetAvailable(true);
 
   engine::World& world = application.GetWorld();
-  std::string scene = application.StartScene();
-  int status = 0;
-  if (scene.empty() || !world.LoadSceneNow(scene)) {
-    std::fprintf(stderr, "panselhill: cannot load the scene \"%s\"\n", scene.c_str());
-    status = 2;
-  }
+  TakeScreenSize(s, Viewport(s.window));
+  int status = application.StartRun() ? 0 : 2;
 
-  const bool fixedStep = s.haveScript || !options.screenshot.empty();
+  const bool fixedStep = application.HasScript() || !options.screenshot.empty();
   const long long screenshotFrame = options.frames > 0 ? options.frames : 1;
   long long frames = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   bool vsync = engine::DisplaySettings::VSync();
-  auto quit = [&] { return world.quitRequested || engine::AppServices::QuitRequested(); };
-  while (status == 0 && !quit()) {
+  while (status == 0 && !application.Quitting()) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     float dt = options.dt;
     if (!fixedStep) dt = std::clamp(float(double(frameStart - last) / double(SDL_GetPerformanceFrequency())), 0.0f, 0.25f);
     last = frameStart;
+    application.BeginFrame(dt);
     if (!PumpEvents(s)) break;
-    int width = 0, height = 0;
-    s.window.DrawableSize(width, height);
-    world.screen.width = width;
-    world.screen.height = height;
-    engine::PollGamepadLook(dt);
-    if (s.haveScript && !s.script.Advance(world, dt)) break;
-    world.Step(dt);
+    if (!application.HasScript()) engine::PollGamepadLook(dt);
+    if (!application.FinishFrame(dt)) break;
     // Scripted and screenshot runs leave the developer's pointer alone.
     if (!fixedStep) ApplyCursorLock(s);
     FollowGameSettings(s);
@@ -242,7 +228,10 @@ int RunDesktop(app::Application& application, const app::Options& options) {
       s.window.SetVSync(vsync);
     }
     s.renderer.SetRenderScale(s.settings.renderScale.Scale());
-    s.renderer.Draw(world, width, height);
+    int width = 0, height = 0;
+    s.window.DrawableSize(width, height);
+    s.renderer.Draw(world, world.screen.width, world.screen.height,
+                    engine::gl::Renderer::Fit(world.screen.width, world.screen.height, width, height));
     engine::gl::ServeScreenshotRequest(s.renderer, width, height);
     if (!options.screenshot.empty() && frames >= screenshotFrame) {
       std::string e = engine::gl::WritePng(options.screenshot, s.renderer.ReadPixels(width, height));
@@ -262,10 +251,8 @@ int RunDesktop(app::Application& application, const app::Options& options) {
     if (options.screenshot.empty() && options.frames >= 0 && frames >= options.frames) break;
     WaitForFrameCap(frameStart);
   }
-  if (status == 0 && s.haveScript && s.script.Failed()) {
-    std::fprintf(stderr, "%s\n", s.script.FailureMessage().c_str());
-    status = s.script.ExitCode();
-  }
+  int ended = application.EndRun();
+  if (status == 0) status = ended;
   engine::Screenshot::SetAvailable(false);
   ReleaseCursor(s);
   SaveSettings(s);
@@ -288,7 +275,7 @@ int main(int argc, char** argv) {
       text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Panselhill", text.c_str(), nullptr);
     }
-    return 2;
+    return application.InitFailureStatus();
   }
   if (options.checkContent) return application.CheckContent();
   if (options.headless) {

@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
   if (auto status = app::ReadArguments(argc, argv, options)) return *status;
   options.headless = true;
   app::Application application(options);
-  if (!application.Init()) return 2;
+  if (!application.Init()) return application.InitFailureStatus();
   return options.checkContent ? application.CheckContent() : application.RunHeadless();
 }

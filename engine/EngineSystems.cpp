@@ -36,7 +36,7 @@ void InstallEngineSystems(World& world) {
   world.AddSystem(std::make_unique<AudioSystem>());
   // Still after Update: finished web requests, then the advertising SDK's queued events, so
   // the timed sequences and delayed calls that follow see both.
-  world.AddSystem(std::make_unique<WebRequests>());
+  world.AddSystem(std::make_unique<WebRequests>(world));
   world.AddSystem(std::make_unique<AdvertisingService>());
 }
 

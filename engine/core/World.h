@@ -3,6 +3,7 @@
 #include "engine/core/ContentSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lookup.h"
+#include "engine/core/Outside.h"
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
@@ -45,10 +46,16 @@ class World {
 
   Time time;
   Random random;
+  // Everything the run takes from outside the program passes here, so it can be recorded and
+  // given again in a replay.
+  Outside outside;
   // The screen (or window) size in pixels; headless runs keep the 1920×1080 reference.
   struct Screen {
     int width = 1920;
     int height = 1080;
+    // Set by a replay: the game keeps the size it was recorded at, whatever the window's, and
+    // the window shows it scaled to fit.
+    bool pinned = false;
   } screen;
 
   // --- Objects ---------------------------------------------------------------------------

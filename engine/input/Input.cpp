@@ -25,6 +25,7 @@ struct State {
   std::optional<Vec2> scriptedJoystick;
   Vec2 extraLook{0}, extraLookQueued{0};
   Vec2 gamepadStick{0};
+  std::function<void(const InputFeed&)> feedListener;
 };
 
 // Each world has its own: a new world (a new test) starts with nothing held.
@@ -33,6 +34,19 @@ State& S() { return CurrentService<State>(); }
 constexpr const char* kKeyNames[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape",
                                      "F11", "LeftShift", "LeftControl", "C", "E", "Q", "Enter", "Tab"};
 static_assert(std::size(kKeyNames) == size_t(Key::Count), "a name for every key");
+
+void Tell(const InputFeed& feed) {
+  if (S().feedListener) S().feedListener(feed);
+}
+
+void QueuePointer(PointerEvent::Type type, int id, const Vec2& p) {
+  PointerEvent e{type, id, p};
+  S().queued.push_back(e);
+  InputFeed feed;
+  feed.kind = InputFeed::Kind::Pointer;
+  feed.pointer = e;
+  Tell(feed);
+}
 
 }  // namespace
 
@@ -73,21 +87,42 @@ bool Input::KeptFromWorld(int pointerId) {
 std::optional<Vec2> Input::ScriptedJoystick() { return S().scriptedJoystick; }
 void Input::SetScriptedJoystick(std::optional<Vec2> v) { S().scriptedJoystick = v; }
 Vec2 Input::ExtraLook() { return S().extraLook; }
-void Input::AddExtraLook(const Vec2& pixels) { S().extraLookQueued += pixels; }
+void Input::AddExtraLook(const Vec2& pixels) {
+  S().extraLookQueued += pixels;
+  InputFeed feed;
+  feed.kind = InputFeed::Kind::ExtraLook;
+  feed.vector = pixels;
+  Tell(feed);
+}
 Vec2 Input::GamepadStick() { return S().gamepadStick; }
-void Input::SetGamepadStick(const Vec2& v) { S().gamepadStick = v; }
+void Input::SetGamepadStick(const Vec2& v) {
+  if (S().gamepadStick == v) return;
+  S().gamepadStick = v;
+  InputFeed feed;
+  feed.kind = InputFeed::Kind::GamepadStick;
+  feed.vector = v;
+  Tell(feed);
+}
 
-void Input::PointerDown(int id, const Vec2& p) { S().queued.push_back({PointerEvent::Type::Down, id, p}); }
-void Input::PointerMove(int id, const Vec2& p) { S().queued.push_back({PointerEvent::Type::Move, id, p}); }
-void Input::PointerUp(int id, const Vec2& p) { S().queued.push_back({PointerEvent::Type::Up, id, p}); }
+void Input::PointerDown(int id, const Vec2& p) { QueuePointer(PointerEvent::Type::Down, id, p); }
+void Input::PointerMove(int id, const Vec2& p) { QueuePointer(PointerEvent::Type::Move, id, p); }
+void Input::PointerUp(int id, const Vec2& p) { QueuePointer(PointerEvent::Type::Up, id, p); }
 
 void Input::SetKey(Key key, bool down) {
   State& s = S();
   bool& held = s.keys[size_t(key)];
-  if (down && !held) s.keysPressedSinceFrame[size_t(key)] = true;
-  if (!down && held) s.keysReleasedSinceFrame[size_t(key)] = true;
+  if (held == down) return;
+  if (down) s.keysPressedSinceFrame[size_t(key)] = true;
+  if (!down) s.keysReleasedSinceFrame[size_t(key)] = true;
   held = down;
+  InputFeed feed;
+  feed.kind = InputFeed::Kind::Key;
+  feed.key = key;
+  feed.down = down;
+  Tell(feed);
 }
+
+void Input::SetFeedListener(std::function<void(const InputFeed&)> listener) { S().feedListener = std::move(listener); }
 
 void Input::BeginFrame() {
   State& s = S();

@@ -4,6 +4,7 @@
 // Positions are screen pixels with the origin at the bottom left.
 #include "engine/math/Math.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,15 @@ struct PointerEvent {
   enum class Type { Down, Move, Up } type = Type::Down;
   int pointerId = 0;
   Vec2 position{0};
+};
+
+// One thing fed to the input, as the game will see it (Input::SetFeedListener).
+struct InputFeed {
+  enum class Kind { Pointer, Key, GamepadStick, ExtraLook } kind = Kind::Pointer;
+  PointerEvent pointer;  // Pointer
+  Key key = Key::W;      // Key: a press or release that changed the key
+  bool down = false;
+  Vec2 vector{0};        // GamepadStick: the stick now; ExtraLook: the pixels added
 };
 
 class Input {
@@ -79,6 +89,9 @@ class Input {
   static void PointerUp(int pointerId, const Vec2& position);
   // A key went down or up (repeats of a held key change nothing).
   static void SetKey(Key key, bool down);
+  // Told everything fed above that changes what the game sees (a key pressed again while held
+  // is not): the recorder writes it down. One listener; an empty one removes it.
+  static void SetFeedListener(std::function<void(const InputFeed&)> listener);
   // Called once at the start of every frame: makes the queued events this frame's, updates
   // touch phases and the pressed/released flags.
   static void BeginFrame();

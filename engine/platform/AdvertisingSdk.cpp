@@ -45,7 +45,7 @@ void AdvertisingSdk::Post(AdEvent event) {
   queue.push_back(std::move(event));
 }
 
-void AdvertisingSdk::DeliverEvents() {
+void AdvertisingSdk::DeliverEvents(Outside* outside) {
   std::vector<AdEvent> events;
   {
     std::lock_guard lock(queueMutex);
@@ -53,6 +53,12 @@ void AdvertisingSdk::DeliverEvents() {
   }
   for (const AdEvent& event : events) {
     const char* format = AdFormatName(event.format);
+    if (outside) {
+      nlohmann::json outcome = {{"event", AdEventName(event.type)}, {"unit", event.adUnitId}};
+      if (event.type != AdEventType::Initialized) outcome["format"] = format;
+      if (!event.error.codeName.empty()) outcome["error"] = event.error.codeName;
+      outside->Check("ad", outcome);
+    }
     if (event.type == AdEventType::Displayed) EventLog::Record("ad_shown", {{"format", format}});
     if (event.type == AdEventType::RewardReceived) EventLog::Record("ad_rewarded", {{"format", format}});
     if (event.type == AdEventType::Hidden) EventLog::Record("ad_closed", {{"format", format}});
@@ -84,7 +90,7 @@ void AdvertisingService::SetSdk(std::unique_ptr<AdvertisingSdk> newSdk) { sdk = 
 void AdvertisingService::AfterUpdate(World& world) {
   if (!sdk) return;
   sdk->Tick(world.time.unscaledDeltaTime());
-  sdk->DeliverEvents();
+  sdk->DeliverEvents(&world.outside);
 }
 
 }  // namespace engine

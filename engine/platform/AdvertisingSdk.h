@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Outside;
+
 enum class AdFormat { Interstitial, Rewarded };
 const char* AdFormatName(AdFormat format);  // "interstitial", "rewarded"
 
@@ -74,8 +76,11 @@ class AdvertisingSdk {
   void Post(AdEvent event);
   // Delivers the queued events in order; main thread only. Events posted meanwhile (a handler
   // that loads again) wait for the next delivery. Records "ad_shown", "ad_rewarded" and
-  // "ad_closed" in the event log.
-  void DeliverEvents();
+  // "ad_closed" in the event log. With `outside`, each outcome is also told to it as "ad"
+  // {event, format, unit, error}: a recording keeps it and a replay checks it comes again.
+  // (The house advertisements work out their outcomes inside the game, from the network's
+  // answers and the player's presses, so a replay gets the same ones by itself.)
+  void DeliverEvents(Outside* outside = nullptr);
 
  private:
   struct Subscription {

@@ -16,6 +16,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 extern char** environ;
 
@@ -156,9 +157,10 @@ std::string AppServices::LanguageName(std::string_view locale) {
   return "English";
 }
 
-bool AppServices::InternetReachable() {
-  if (S().offline) return false;
-  if (S().assumeOnline) return true;
+namespace {
+
+// The machine's own answer: some interface other than loopback is up and has an address.
+bool InterfacesUp() {
   ifaddrs* interfaces = nullptr;
   if (::getifaddrs(&interfaces) != 0) {
     Log::Once(LogLevel::Warning, "AppServices.getifaddrs",
@@ -175,6 +177,17 @@ bool AppServices::InternetReachable() {
   }
   ::freeifaddrs(interfaces);
   return reachable;
+}
+
+}  // namespace
+
+bool AppServices::InternetReachable() {
+  auto live = [] { return nlohmann::json(!S().offline && (S().assumeOnline || InterfacesUp())); };
+  World* world = World::Current();
+  if (!world) return live().get<bool>();
+  nlohmann::json answer = world->outside.State("network", world->time.frameCount(), live,
+                                               [](const nlohmann::json& v) { return v.is_boolean(); });
+  return answer.is_boolean() && answer.get<bool>();
 }
 
 void AppServices::SetOffline(bool offline) { S().offline = offline; }

@@ -32,6 +32,8 @@ class AppServices {
 
   // True when some interface other than loopback is up, running and has an IPv4 or IPv6
   // address. That is a cheap local check, not a probe of a server. Always false while offline.
+  // The answer comes from outside the program, so it passes through the current world's
+  // Outside ("network"): a recording keeps it, a replay is given it again.
   static bool InternetReachable();
   // Forces InternetReachable() to false (the --offline flag).
   static void SetOffline(bool offline);

@@ -65,9 +65,19 @@ std::optional<std::filesystem::path> ResolveDataFolder(std::string_view requeste
   return Prepare(std::filesystem::path(requested));
 }
 
+namespace {
+std::optional<std::filesystem::path>& Opened() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+}  // namespace
+
 void OpenDataFolder(const std::filesystem::path& dataFolder) {
   OpenPrefs(dataFolder);
   OpenSaves(dataFolder);
+  Opened() = dataFolder;
 }
+
+const std::optional<std::filesystem::path>& OpenedDataFolder() { return Opened(); }
 
 }  // namespace engine

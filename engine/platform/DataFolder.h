@@ -20,5 +20,7 @@ std::optional<std::filesystem::path> ResolveDataFolder(std::string_view requeste
 // Opens the process-wide preference store and save storage in `dataFolder` (OpenPrefs and
 // OpenSaves in one call).
 void OpenDataFolder(const std::filesystem::path& dataFolder);
+// The folder OpenDataFolder opened last; nullopt before (data then lives in memory only).
+const std::optional<std::filesystem::path>& OpenedDataFolder();
 
 }  // namespace engine

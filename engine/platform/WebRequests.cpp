@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
 
+#include <nlohmann/json.hpp>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -50,6 +52,8 @@ const char* FailureName(WebRequest::Failure failure) {
   return "?";
 }
 
+WebRequests::WebRequests(World& w) : WebRequests() { world = &w; }
+
 WebRequests::WebRequests() {
   InitCurlOnce();
   multi = curl_multi_init();
@@ -58,12 +62,13 @@ WebRequests::WebRequests() {
 
 WebRequests::~WebRequests() {
   for (auto& request : running) {
-    auto* easy = static_cast<CURL*>(request->easy);
-    void* target = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &target);
-    curl_multi_remove_handle(static_cast<CURLM*>(multi), easy);
-    curl_easy_cleanup(easy);
-    delete static_cast<WriteTarget*>(target);
+    if (auto* easy = static_cast<CURL*>(request->easy)) {  // a replayed request has none
+      void* target = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_PRIVATE, &target);
+      curl_multi_remove_handle(static_cast<CURLM*>(multi), easy);
+      curl_easy_cleanup(easy);
+      delete static_cast<WriteTarget*>(target);
+    }
     request->easy = nullptr;
     request->state = WebRequest::State::Failed;
     request->failure = WebRequest::Failure::Cancelled;
@@ -77,12 +82,19 @@ WebRequests* WebRequests::Of(const World& world) { return world.GetSystem<WebReq
 
 std::shared_ptr<WebRequest> WebRequests::Get(std::string_view url, const WebRequestOptions& options) {
   auto request = std::make_shared<WebRequest>();
+  request->number = ++made;
   request->url = std::string(url);
   request->options = options;
+  if (Replaying()) {
+    // Nothing goes out: the request ends when and as the recording says.
+    if (!EndAsRecorded(*request)) running.push_back(request);
+    return request;
+  }
   auto fail = [&](WebRequest::Failure failure, std::string error) {
     request->state = WebRequest::State::Failed;
     request->failure = failure;
     request->error = std::move(error);
+    NoteEnd(*request);
     return request;
   };
   if (AppServices::Offline()) return fail(WebRequest::Failure::Offline, "offline");
@@ -129,6 +141,13 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string_view url, const WebRequ
 }
 
 void WebRequests::Poll() {
+  if (Replaying()) {
+    for (auto& request : running) EndAsRecorded(*request);
+    running.erase(std::remove_if(running.begin(), running.end(),
+                                 [](const std::shared_ptr<WebRequest>& r) { return r->Done(); }),
+                  running.end());
+    return;
+  }
   if (!multi || running.empty()) return;
   auto* m = static_cast<CURLM*>(multi);
   int stillRunning = 0;
@@ -182,6 +201,61 @@ void WebRequests::Finish(WebRequest& request, int curlCode) {
   } else {
     fail(WebRequest::Failure::Connection, curl_easy_strerror(code));
   }
+  NoteEnd(request);
+}
+
+bool WebRequests::Replaying() const { return world && world->outside.GetMode() == Outside::Mode::Replaying; }
+
+void WebRequests::NoteEnd(const WebRequest& request) {
+  if (!world || world->outside.GetMode() != Outside::Mode::Recording) return;
+  nlohmann::json end = {{"request", request.number},
+                        {"url", request.url},
+                        {"state", request.Succeeded() ? "succeeded" : "failed"},
+                        {"failure", FailureName(request.failure)},
+                        {"status", request.status},
+                        {"error", request.error}};
+  // A body that is not UTF-8 text is kept byte for byte as hexadecimal digits.
+  try {
+    (void)nlohmann::json(request.body).dump();
+    end["body"] = request.body;
+  } catch (const nlohmann::json::exception&) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : request.body) hex += {kDigits[c >> 4], kDigits[c & 15]};
+    end["bodyHex"] = hex;
+  }
+  world->outside.Check("web", end);
+}
+
+bool WebRequests::EndAsRecorded(WebRequest& request) {
+  long long number = request.number;
+  std::optional<nlohmann::json> end = world->outside.TakeMatching("web", [number](const nlohmann::json& v) {
+    return v.is_object() && v.value("request", 0LL) == number;
+  });
+  if (!end) return false;
+  const nlohmann::json& e = *end;
+  auto text = [&e](const char* key) { return e.contains(key) && e[key].is_string() ? e[key].get<std::string>() : ""; };
+  bool succeeded = text("state") == "succeeded";
+  request.state = succeeded ? WebRequest::State::Succeeded : WebRequest::State::Failed;
+  request.failure = succeeded ? WebRequest::Failure::None : WebRequest::Failure::Connection;
+  for (int f = 0; f <= int(WebRequest::Failure::Cancelled); ++f) {
+    if (!succeeded && text("failure") == FailureName(WebRequest::Failure(f))) request.failure = WebRequest::Failure(f);
+  }
+  request.status = e.contains("status") && e["status"].is_number_integer() ? e["status"].get<long>() : 0;
+  request.error = text("error");
+  request.body = succeeded ? text("body") : "";
+  std::string hex = succeeded ? text("bodyHex") : "";
+  auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    int high = digit(hex[i]), low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) break;
+    request.body += char(high * 16 + low);
+  }
+  if (text("url") != request.url) {
+    world->outside.Drift("web request " + std::to_string(number) + " went to " + request.url +
+                         ", the recorded one to " + text("url"));
+  }
+  return true;
 }
 
 WaitUntil WaitForRequest(std::shared_ptr<const WebRequest> request) {

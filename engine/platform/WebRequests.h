@@ -9,6 +9,11 @@
 //
 // Every request ends, one way or another: a reply with a 2xx status, or a failure that says
 // why (no connection, an error status, a timeout, a body past the cap, a refused address).
+//
+// A reply comes from outside the program: in a world that records (Outside), each request's
+// end is written down as "web" {request, url, state, failure, status, body, error} in the frame
+// it ended; in a replay nothing is sent and each request ends in its recorded frame as
+// recorded.
 #include "engine/core/Coroutine.h"
 #include "engine/core/System.h"
 
@@ -58,6 +63,7 @@ class WebRequest {
 
  private:
   friend class WebRequests;
+  long long number = 0;  // the how-manieth request of its client, from 1
   std::string url;
   WebRequestOptions options;
   State state = State::Running;
@@ -74,7 +80,10 @@ const char* FailureName(WebRequest::Failure failure);
 // The world's web client: one curl multi handle, polled in AfterUpdate.
 class WebRequests : public System {
  public:
+  // A client of its own: every request goes out, nothing is recorded.
   WebRequests();
+  // The client of `world`: requests are recorded and replayed through the world's Outside.
+  explicit WebRequests(World& world);
   ~WebRequests() override;
   WebRequests(const WebRequests&) = delete;
   WebRequests& operator=(const WebRequests&) = delete;
@@ -95,7 +104,14 @@ class WebRequests : public System {
 
  private:
   void Finish(WebRequest& request, int curlCode);
+  // Outside: writes the request's end down (recording), or ends it as recorded (replaying).
+  void NoteEnd(const WebRequest& request);
+  bool EndAsRecorded(WebRequest& request);
+  bool Replaying() const;
+
+  World* world = nullptr;
   void* multi = nullptr;
+  long long made = 0;
   std::vector<std::shared_ptr<WebRequest>> running;
 };
 

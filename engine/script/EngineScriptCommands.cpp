@@ -3,6 +3,7 @@
 #include "engine/script/InputCommands.h"
 #include "engine/script/NavCommands.h"
 #include "engine/script/PhysicsCommands.h"
+#include "engine/script/ReplayCommands.h"
 #include "engine/script/ScriptLibrary.h"
 #include "engine/script/UiCommands.h"
 
@@ -14,6 +15,7 @@ void RegisterEngineScriptCommands() {
   done = true;
   ScriptLibrary library;
   RegisterCoreCommands(library);
+  RegisterReplayCommands(library);
   RegisterUiCommands(library);
   RegisterInputCommands(library);
   RegisterAudioCommands(library);

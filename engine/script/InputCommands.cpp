@@ -34,9 +34,22 @@ void RegisterInputCommands(ScriptLibrary& library) {
     if (!(in >> name)) return error = "expected a key name: " + KeyNameList(), false;
     std::optional<Key> key = KeyFromName(name);
     if (!key) return error = "unknown key \"" + name + "\"; known: " + KeyNameList(), false;
-    if (!in.eof() && !(in >> seconds)) return error = "expected seconds after the key name", false;
+    std::string second;
+    if (in >> second && (second == "down" || second == "up")) {
+      if (in >> rest) return error = "expected: key NAME down|up", false;
+      // Only the press or only the release, taking no frame (recordings write keys so).
+      action = [key = *key, down = second == "down"](ScriptContext&) {
+        Input::SetKey(key, down);
+        return CommandStep::Done();
+      };
+      return true;
+    }
+    if (!second.empty()) {
+      std::istringstream number(second);
+      if (!(number >> seconds) || !number.eof()) return error = "expected seconds, down or up after the key name", false;
+    }
     if ((in >> rest) || !std::isfinite(seconds) || seconds < 0) {
-      return error = "expected: key NAME [SECONDS]", false;
+      return error = "expected: key NAME [SECONDS] or key NAME down|up", false;
     }
     action = [key = *key, seconds](ScriptContext& ctx) {
       Input::SetKey(key, true);

@@ -100,6 +100,8 @@ bool ScriptRunner::Load(const std::string& text, const std::string& name) {
   next = 0;
   finished = false;
   exitCode = 0;
+  hasStart = false;
+  bool onlySetUpSoFar = true;
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -115,7 +117,21 @@ bool ScriptRunner::Load(const std::string& text, const std::string& name) {
       Fail(number, "unknown command \"" + command + "\"", 2);
       return false;
     }
-    Line entry{number, line, nullptr};
+    using Place = ScriptCommand::Place;
+    Place place = it->second.place;
+    std::string misplaced;
+    if (place == Place::Start && hasStart) misplaced = "a script opens its run once";
+    if (place == Place::Start && !onlySetUpSoFar) {
+      misplaced = "it opens the run, so only seed, screen, language, data and outside lines may come before it";
+    }
+    if (place == Place::BeforeStart && hasStart) misplaced = "it must come before start";
+    if (!misplaced.empty()) {
+      Fail(number, command + ": " + misplaced, 2);
+      return false;
+    }
+    if (place == Place::Start) hasStart = true;
+    if (place == Place::Anywhere) onlySetUpSoFar = false;
+    Line entry{number, command, nullptr};
     std::string error;
     if (!it->second.prepare(args, entry.action, error)) {
       Fail(number, command + ": " + error, 2);
@@ -126,12 +142,17 @@ bool ScriptRunner::Load(const std::string& text, const std::string& name) {
   return true;
 }
 
+bool ScriptRunner::Uses(const std::string& command) const {
+  return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.command == command; });
+}
+
 bool ScriptRunner::Advance(World& world, float frameSeconds) {
   if (finished) return false;
   if (framesToWait > 0) {
     --framesToWait;
     return true;
   }
+  nextFrameSeconds.reset();
   auto handle = [&](CommandStep step, int line) -> bool {
     // True when the caller should return and run a frame.
     switch (step.kind) {
@@ -139,10 +160,14 @@ bool ScriptRunner::Advance(World& world, float frameSeconds) {
       case CommandStep::Kind::WaitFrames:
         if (step.frames <= 0) return false;
         framesToWait = step.frames - 1;
+        nextFrameSeconds = step.frameSeconds;
+        afterFrame = std::move(step.afterFrame);
+        afterFrameLine = line;
         return true;
       case CommandStep::Kind::Repeat:
         if (step.repeat) repeating = std::move(step.repeat);
         repeatingLine = line;
+        nextFrameSeconds = step.frameSeconds;
         return true;
       case CommandStep::Kind::Fail:
         Fail(line, step.message, step.exitCode);
@@ -172,6 +197,19 @@ bool ScriptRunner::Advance(World& world, float frameSeconds) {
   }
   finished = true;
   return false;
+}
+
+void ScriptRunner::FrameDone() {
+  if (!afterFrame || finished) return;
+  std::function<CommandStep()> check = std::move(afterFrame);
+  afterFrame = nullptr;
+  CommandStep step = check();
+  if (step.kind == CommandStep::Kind::Fail) Fail(afterFrameLine, step.message, step.exitCode);
+}
+
+void ScriptRunner::StepWorld(World& world, float fallbackSeconds) {
+  world.Step(FrameSeconds(fallbackSeconds));
+  FrameDone();
 }
 
 void RegisterCoreCommands(ScriptLibrary& library) {

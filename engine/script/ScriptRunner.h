@@ -24,6 +24,11 @@ struct CommandStep {
   std::function<CommandStep()> repeat;  // Repeat: called before each frame until it is done
   std::string message;                  // Fail
   int exitCode = 1;
+  // WaitFrames, Repeat: the next frame runs for this many seconds instead of the runner's dt.
+  std::optional<float> frameSeconds;
+  // WaitFrames: runs right after that frame's step, before anything else (drawing) touches the
+  // world; a Fail ends the script there.
+  std::function<CommandStep()> afterFrame;
 
   static CommandStep Done() { return {}; }
   static CommandStep Frames(long long n) { CommandStep s; s.kind = Kind::WaitFrames; s.frames = n; return s; }
@@ -35,6 +40,14 @@ struct CommandStep {
     return s;
   }
   static CommandStep Again() { CommandStep s; s.kind = Kind::Repeat; return s; }
+  CommandStep&& Lasting(float seconds) && {
+    frameSeconds = seconds;
+    return std::move(*this);
+  }
+  CommandStep&& Then(std::function<CommandStep()> check) && {
+    afterFrame = std::move(check);
+    return std::move(*this);
+  }
   static CommandStep Fail(std::string message, int exitCode = 1) {
     CommandStep s;
     s.kind = Kind::Fail;
@@ -55,6 +68,13 @@ struct ScriptContext {
 struct ScriptCommand {
   using Action = std::function<CommandStep(ScriptContext&)>;
   std::function<bool(const std::string& args, Action& action, std::string& error)> prepare;
+  // Where the command may stand relative to `start` (the line that opens a recorded run).
+  enum class Place {
+    Anywhere,           // after `start`, if the script has one
+    SetUp,              // also before it: seed, screen, language, outside
+    BeforeStart,        // only before it: data
+    Start,              // `start` itself: at most once
+  } place = Place::Anywhere;
 };
 
 class ScriptRunner {
@@ -68,6 +88,19 @@ class ScriptRunner {
   // Runs commands until one must wait for frames. Returns true while the script wants more
   // frames; false when it finished or failed.
   bool Advance(World& world, float frameSeconds);
+  // The length of the frame the script asked for last (a recorded frame's own time step), or
+  // `fallback`, the runner's dt.
+  float FrameSeconds(float fallback) const { return nextFrameSeconds.value_or(fallback); }
+  // Right after the frame the script asked for: what its command checks then.
+  void FrameDone();
+  // The frame the script asked for (of FrameSeconds(fallback)), then FrameDone: what a front
+  // end runs each time Advance asks for a frame.
+  void StepWorld(World& world, float fallbackSeconds);
+
+  // The script opens its run itself with `start SCENE`: the front end loads no scene first.
+  bool StartsItsOwnScene() const { return hasStart; }
+  // Whether any line runs `command` ("data", "outside", ...).
+  bool Uses(const std::string& command) const;
 
   bool Finished() const { return finished; }
   bool Failed() const { return exitCode != 0; }
@@ -77,7 +110,7 @@ class ScriptRunner {
  private:
   struct Line {
     int number;
-    std::string text;
+    std::string command;
     ScriptCommand::Action action;
   };
   void Fail(int line, const std::string& message, int code);
@@ -88,6 +121,10 @@ class ScriptRunner {
   long long framesToWait = 0;
   std::function<CommandStep()> repeating;
   int repeatingLine = 0;
+  std::optional<float> nextFrameSeconds;
+  std::function<CommandStep()> afterFrame;
+  int afterFrameLine = 0;
+  bool hasStart = false;
   bool finished = false;
   int exitCode = 0;
   std::string failure;

@@ -9,7 +9,7 @@ ScriptResult PlayScript(engine::World& world, const std::string& text, const std
   engine::ScriptRunner runner;
   if (runner.Load(text, fileName)) {
     int frames = 0;
-    while (runner.Advance(world, dt) && frames++ < maxFrames) world.Step(dt);
+    while (runner.Advance(world, dt) && frames++ < maxFrames) runner.StepWorld(world, dt);
   }
   return {runner.ExitCode(), runner.FailureMessage()};
 }

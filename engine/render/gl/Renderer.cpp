@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::gl {
 
@@ -64,6 +65,34 @@ struct Renderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, smallPicture.Id());
     return true;
   }
+  // The picture drawn first and then shown scaled (Draw with a placement).
+  GlFramebuffer picture;
+  GlRenderbuffer pictureColor, pictureDepth;
+  int pictureWidth = 0, pictureHeight = 0;
+
+  void SizePicture(int width, int height) {
+    if (picture && width == pictureWidth && height == pictureHeight) return;
+    if (!picture) {
+      picture = GlFramebuffer::Create();
+      pictureColor = GlRenderbuffer::Create();
+      pictureDepth = GlRenderbuffer::Create();
+    }
+    pictureWidth = width;
+    pictureHeight = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureColor.Id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth.Id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pictureDepth.Id());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Once(LogLevel::Error, "renderer:picture", "cannot draw into a picture of its own; the window shows nothing");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  void DrawInto(GLuint framebuffer, World& w, int width, int height);
 
   void RefreshLighting(const World& w) {
     const SceneInfo& scene = w.ActiveScene();
@@ -115,13 +144,47 @@ void Clear(const Color& c, bool colour) {
 
 }  // namespace
 
-void Renderer::Draw(World& w, int width, int height) {
+Renderer::Placement Renderer::Fit(int width, int height, int drawableWidth, int drawableHeight) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  double scale = std::min(double(drawableWidth) / width, double(drawableHeight) / height);
+  Placement p;
+  p.width = std::max(1, int(std::lround(width * scale)));
+  p.height = std::max(1, int(std::lround(height * scale)));
+  p.x = (drawableWidth - p.width) / 2;
+  p.y = (drawableHeight - p.height) / 2;
+  return p;
+}
+
+void Renderer::Draw(World& w, int width, int height) { impl->DrawInto(0, w, width, height); }
+
+void Renderer::Draw(World& w, int width, int height, const Placement& shownAt) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (shownAt.x == 0 && shownAt.y == 0 && shownAt.width == width && shownAt.height == height) {
+    impl->DrawInto(0, w, width, height);
+    return;
+  }
   Impl& m = *impl;
+  m.SizePicture(width, height);
+  m.DrawInto(m.picture.Id(), w, width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.picture.Id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBlitFramebuffer(0, 0, width, height, shownAt.x, shownAt.y, shownAt.x + shownAt.width, shownAt.y + shownAt.height,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Impl::DrawInto(GLuint framebuffer, World& w, int width, int height) {
+  Impl& m = *this;
   m.stats = RenderStats{};
   m.RefreshLighting(w);
   width = std::max(width, 1);
   height = std::max(height, 1);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   const float aspect = float(width) / float(height);
   int drawnWidth = width, drawnHeight = height;
   if (m.renderScale < 1.0f) {
@@ -151,9 +214,9 @@ void Renderer::Draw(World& w, int width, int height) {
   if (scaled) {
     // Up to the window's size, smoothed; the interface goes over it at full size.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.smallPicture.Id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, drawnWidth, drawnHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
   }
 

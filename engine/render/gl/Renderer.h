@@ -39,6 +39,17 @@ class Renderer {
   bool Init(std::string& error);
   // One frame for a drawable of width × height pixels.
   void Draw(World& world, int width, int height);
+  // Where in the drawable a picture is shown, in pixels from its bottom left.
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // One frame of a width × height picture (the game's screen) shown scaled at `shownAt` in the
+  // drawable, black around it: a replay keeps the screen it was recorded at and shows it so in
+  // a window of another size.
+  void Draw(World& world, int width, int height, const Placement& shownAt);
+  // As large as a width × height picture fits in a drawable of drawableWidth × drawableHeight,
+  // centred.
+  static Placement Fit(int width, int height, int drawableWidth, int drawableHeight);
   // The frame just drawn (before the buffers are swapped), row 0 at the top.
   RgbImage ReadPixels(int width, int height) const;
   const RenderStats& Stats() const;
