@@ -210,7 +210,39 @@ GameObject* ControlAt(World& world, const Vec2& point) {
   return nullptr;
 }
 
-// A screen point where a press reaches one of the target's colliders through the camera.
+// The point of the last `press`, for `release`.
+std::optional<Vec2>& HeldPoint() {
+  static std::optional<Vec2> point;
+  return point;
+}
+
+using Action = ScriptCommand::Action;
+
+bool TargetArgument(const std::string& args, TargetSpec& spec, std::string& error) {
+  if (args.empty()) return error = "expected an object", false;
+  return ParseTarget(args, spec, error);
+}
+
+CommandStep Press(ScriptContext& ctx, const TargetSpec& spec, const char* command, Vec2& point) {
+  GameObject& target = RequireTarget(ctx.world, spec);
+  if (!target.ActiveInHierarchy()) return CommandStep::Fail(std::string(command) + " " + spec.ToString() + ": it is inactive");
+  Camera* camera = Camera::Drawing();
+  if (!camera) return CommandStep::Fail(std::string(command) + ": no camera draws the world");
+  std::string reason;
+  if (!PressPoint(*camera, target, point, reason)) {
+    return CommandStep::Fail(std::string(command) + " " + spec.ToString() + ": " + reason);
+  }
+  Input::PointerDown(0, point);
+  HeldPoint() = point;
+  return CommandStep::Done();
+}
+
+using json = nlohmann::json;
+
+json Vector(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+}  // namespace
+
 bool PressPoint(const Camera& camera, const GameObject& target, Vec2& point, std::string& reason) {
   std::vector<Collider*> colliders;
   CollectColliders(target, colliders);
@@ -251,39 +283,6 @@ bool PressPoint(const Camera& camera, const GameObject& target, Vec2& point, std
   else reason = "no press through camera \"" + camera.GetGameObject().Name() + "\" reaches it";
   return false;
 }
-
-// The point of the last `press`, for `release`.
-std::optional<Vec2>& HeldPoint() {
-  static std::optional<Vec2> point;
-  return point;
-}
-
-using Action = ScriptCommand::Action;
-
-bool TargetArgument(const std::string& args, TargetSpec& spec, std::string& error) {
-  if (args.empty()) return error = "expected an object", false;
-  return ParseTarget(args, spec, error);
-}
-
-CommandStep Press(ScriptContext& ctx, const TargetSpec& spec, const char* command, Vec2& point) {
-  GameObject& target = RequireTarget(ctx.world, spec);
-  if (!target.ActiveInHierarchy()) return CommandStep::Fail(std::string(command) + " " + spec.ToString() + ": it is inactive");
-  Camera* camera = Camera::Drawing();
-  if (!camera) return CommandStep::Fail(std::string(command) + ": no camera draws the world");
-  std::string reason;
-  if (!PressPoint(*camera, target, point, reason)) {
-    return CommandStep::Fail(std::string(command) + " " + spec.ToString() + ": " + reason);
-  }
-  Input::PointerDown(0, point);
-  HeldPoint() = point;
-  return CommandStep::Done();
-}
-
-using json = nlohmann::json;
-
-json Vector(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
-
-}  // namespace
 
 void RegisterPhysicsCommands(ScriptLibrary& library) {
   // The monkey's check that play never drops the player out of the world: below him there is
