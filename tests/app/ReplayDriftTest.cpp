@@ -2,11 +2,13 @@
 // anywhere that changes the game it stops at the first frame that plays differently and names
 // it; damaged (cut in a line, garbled, reaching outside the data folder) it is refused with the
 // line and the reason before anything runs. The recording is a few seconds of level1 with
-// grandma about, made by the same executable with --record.
+// grandma about, made by the same executable with --record. And a session ended by a signal
+// or a crash leaves a recording that replays as far as it went.
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -23,9 +25,13 @@ using Lines = std::vector<std::string>;
 
 constexpr int kFrames = 90;
 
-std::string Headless(const std::string& arguments, const fs::path& dataDir) {
+std::string HeadlessRun(const std::string& arguments, const fs::path& dataDir) {
   return "ASAN_OPTIONS=detect_leaks=0 " + std::string(PANSELHILL_HEADLESS_EXE) + " --content " +
-         GameContent().string() + " --data-dir " + dataDir.string() + " " + arguments + " 2>&1";
+         GameContent().string() + " --data-dir " + dataDir.string() + " " + arguments;
+}
+
+std::string Headless(const std::string& arguments, const fs::path& dataDir) {
+  return HeadlessRun(arguments, dataDir) + " 2>&1";
 }
 
 Lines Read(const fs::path& file) {
@@ -169,5 +175,56 @@ TEST_P(ReplayDriftTest, TheReplayStopsAtTheFirstDifferenceOrRefusesTheDamage) {
 
 INSTANTIATE_TEST_SUITE_P(Recordings, ReplayDriftTest, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// The session ends from outside: Ctrl-C or a kill ends it after the frame, with the end lines;
+// a crash writes the frame it was in, marked; SIGKILL leaves every finished frame. Each
+// recording replays to where it stopped.
+struct Ending {
+  const char* signal;
+  int status;          // the recording run's exit status
+  std::string last;    // the start of its last line
+};
+
+const Ending kEndings[] = {
+    {"INT", 130, "expect pref"},
+    {"TERM", 130, "expect pref"},
+    {"SEGV", -1, "# the game crashed during this frame"},
+    {"ABRT", -1, "# the game crashed during this frame"},
+    {"KILL", 137, "frame "},
+};
+
+class RecordingEndTest : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(RecordingEndTest, WhatWasRecordedSurvivesAndReplays) {
+  const Ending& ending = GetParam();
+  TempDir temp;
+  fs::path recording = temp.Path() / "session.rec";
+  // Started in the background; signalled once 60 frames are in the file (60 s at most).
+  std::string file = "'" + recording.string() + "'";
+  std::string run = HeadlessRun("--scene level1 --seed 7 --frames 100000000 --record " + file, temp.Path() / "recorded") +
+                    " >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "
+        "n=$(grep -c '^frame ' " + file + " 2>/dev/null); [ \"${n:-0}\" -ge 60 ] && break; sleep 0.1; done; "
+        "kill -" + ending.signal + " $pid; wait $pid; echo status=$?";
+  auto made = RunCommand(run);
+  if (ending.status >= 0) {
+    EXPECT_NE(made.output.find("status=" + std::to_string(ending.status)), std::string::npos) << made.output;
+  } else {
+    EXPECT_EQ(made.output.find("status=0"), std::string::npos) << made.output;
+  }
+  Lines lines = Read(recording);
+  long frames = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("frame ", 0) == 0; });
+  EXPECT_GE(frames, 60);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind(ending.last, 0), 0u) << lines.back();
+  if (ending.status == 130) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "expect frame == " + std::to_string(frames)), lines.end());
+  }
+
+  auto replay = RunCommand(Headless("--script " + file, temp.Path() / "replayed"));
+  EXPECT_EQ(replay.exitStatus, 0) << replay.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, RecordingEndTest, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.signal); });
 
 }  // namespace
