@@ -116,7 +116,9 @@ std::string Recorder::DataLines() const {
   files.insert(files.end(), saves.begin(), saves.end());
   std::string out;
   for (const std::string& name : files) {
-    if (std::optional<std::string> text = ReadWholeFile(*folder / name)) out += "data " + name + " " + Quoted(*text) + "\n";
+    FileRead read = ReadSmallFile(*folder / name, std::max(PreferenceStore::kMaxFileBytes, SaveStorage::kMaxDocumentBytes));
+    if (read.Ok()) out += "data " + name + " " + Quoted(read.text) + "\n";
+    else if (read.status != FileRead::Status::Missing) out += "# " + name + " is left out: " + read.error + "\n";
   }
   return out;
 }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -100,7 +101,8 @@ std::string PlaceDataFile(const std::filesystem::path& folder, const std::string
   namespace fs = std::filesystem;
   fs::path target = folder / path;
   if (std::string e = CreateFolder(target.parent_path()); !e.empty()) return e;
-  if (std::optional<std::string> old = ReadWholeFile(target); old && *old != text) {
+  FileRead old = ReadSmallFile(target, std::max(PreferenceStore::kMaxFileBytes, SaveStorage::kMaxDocumentBytes));
+  if (old.status != FileRead::Status::Missing && (!old.Ok() || old.text != text)) {
     std::error_code ec;
     fs::rename(target, fs::path(target.string() + ".before-replay"), ec);
     if (ec) return "cannot keep the folder's own " + path + " aside: " + ec.message();
