@@ -62,6 +62,14 @@ void DogGrandpa::Bind(engine::TypeBuilder<DogGrandpa>& t) {
       .Field("TimerSee", &DogGrandpa::TimerSee)
       .Field("TimerEat", &DogGrandpa::TimerEat)
       .Field("AngleSee", &DogGrandpa::AngleSee)
+      .Field("biteDistance", &DogGrandpa::biteDistance, {.min = 0, .unit = "m"})
+      .Field("stunSeconds", &DogGrandpa::stunSeconds, {.min = 0, .unit = "s"})
+      .Field("memorySeconds", &DogGrandpa::memorySeconds, {.min = 0, .unit = "s"})
+      .Field("meatReach", &DogGrandpa::meatReach, {.min = 0, .unit = "m"})
+      .Field("mealSeconds", &DogGrandpa::mealSeconds, {.min = 0, .unit = "s"})
+      .Field("trotSpeed", &DogGrandpa::trotSpeed, {.min = 0, .unit = "m/s"})
+      .Field("runSpeed", &DogGrandpa::runSpeed, {.min = 0, .unit = "m/s"})
+      .Field("meatSpeed", &DogGrandpa::meatSpeed, {.min = 0, .unit = "m/s"})
       .Method("GoDefault", &DogGrandpa::GoDefault)
       .Method("GeneratePosition", &DogGrandpa::GeneratePosition)
       .FindsObject("FPSController", &DogGrandpa::Player)
@@ -101,7 +109,7 @@ void DogGrandpa::GoDefault() {
   State = kWait;
   if (VariblesGlobal::game2_PosGrandPA != 0) {
     TimerSearch = kWaitSeconds;
-    if (navMeshAgent) navMeshAgent->speed = kRunSpeed;
+    if (navMeshAgent) navMeshAgent->speed = runSpeed;
   } else {
     TimerSearch = 0.0f;  // caught up with grandpa: after him again next frame
   }
@@ -144,7 +152,7 @@ void DogGrandpa::Start() {
   }
   StepSound = GetGameObject().GetComponent<engine::AudioSource>();
   navMeshAgent = GetGameObject().GetComponent<engine::NavMeshAgent>();
-  if (navMeshAgent) navMeshAgent->speed = kTrotSpeed;
+  if (navMeshAgent) navMeshAgent->speed = trotSpeed;
 
   if (GrandPA) PositionGo = GrandPA->transform.Position();
   HumanMaPos = Position();
@@ -184,11 +192,11 @@ void DogGrandpa::LookForPlayer() {
   bool seen = SeesPlayer(rule, self, GetTransform().Forward(), player, &ray);
   DrawSight(rule, self, GetTransform().Forward(), ray);
   if (!seen) return;
-  if (navMeshAgent) navMeshAgent->speed = kRunSpeed;
+  if (navMeshAgent) navMeshAgent->speed = runSpeed;
   VariblesGlobal::DogSee = 1;
   TimerSee = 0.0f;
   TimerSearch = 0.0f;
-  if (engine::Distance(self, player) <= kBiteDistance && State != kBite && State != kKnockedOut) {
+  if (engine::Distance(self, player) <= biteDistance && State != kBite && State != kKnockedOut) {
     State = kBite;
     PlaySound(GetWorld(), barkSound);
   }
@@ -198,7 +206,7 @@ void DogGrandpa::LookForPlayer() {
 void DogGrandpa::RememberSighting() {
   if (VariblesGlobal::DogSee != 1) return;
   TimerSee += DeltaTime();
-  if (TimerSee <= kMemorySeconds) return;
+  if (TimerSee <= memorySeconds) return;
   // Lost him four seconds ago: it runs to where he went meanwhile.
   VariblesGlobal::DogSee = 0;
   if (Player) PositionGo = Player->transform.Position();
@@ -258,7 +266,7 @@ void DogGrandpa::CheckStuck() {
 void DogGrandpa::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetGameObject().CompareTag("bullet")) return;
   if (State == kBite || State == kKnockedOut) return;  // the bite goes on
-  TimerDie = kStunSeconds;
+  TimerDie = stunSeconds;
   State = kStunned;
 }
 
@@ -267,13 +275,13 @@ void DogGrandpa::OnTriggerEnter(engine::Collider& other) {
 void DogGrandpa::SmellMeat() {
   if (!gm_meat) return;
   float m = engine::Distance(Position(), gm_meat->transform.Position());
-  if (m > kMeatReach) {
+  if (m > meatReach) {
     TimerEat = 0.0f;  // taken away: an eating dog stops next frame
     return;
   }
   if (State == kBite || State == kKnockedOut || State == kEat) return;
-  if (navMeshAgent) navMeshAgent->speed = kMeatSpeed;
-  TimerEat = kMealSeconds;
+  if (navMeshAgent) navMeshAgent->speed = meatSpeed;
+  TimerEat = mealSeconds;
   State = kEat;
   if (Player && engine::Distance(Position(), Player->transform.Position()) <= kHintDistance) {
     ShowMessage(GetWorld(), messages, VariblesGlobalText::Text51);
@@ -290,7 +298,7 @@ void DogGrandpa::Eat() {
     return;
   }
   // The meal is over (or the meat went away): what is left goes back where it was found.
-  if (navMeshAgent) navMeshAgent->speed = kRunSpeed;
+  if (navMeshAgent) navMeshAgent->speed = runSpeed;
   if (gm_meat) gm_meat->transform.SetPosition(VariblesGlobal::game2_meatCoor);
   State = kGo;
 }

@@ -67,6 +67,16 @@ class DogGrandpa : public engine::Behaviour {
   static constexpr float kKickForce = 40.0f;         // pushes its camera sideways, N for one step
   static constexpr int kRestartScene = 5;            // "level2", from the start
 
+  // Its tuning, bound so a level can change it; the constants above are the defaults.
+  float biteDistance = kBiteDistance;
+  float stunSeconds = kStunSeconds;
+  float memorySeconds = kMemorySeconds;
+  float meatReach = kMeatReach;
+  float mealSeconds = kMealSeconds;
+  float trotSpeed = kTrotSpeed;
+  float runSpeed = kRunSpeed;
+  float meatSpeed = kMeatSpeed;
+
   // Found before Start.
   engine::Ref<engine::GameObject> Player;         // "FPSController"
   engine::Ref<engine::GameObject> CameraGrandMA;  // its catch camera "CameraDogPA"

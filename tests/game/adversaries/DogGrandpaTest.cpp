@@ -12,6 +12,7 @@
 #include "game/core/VariblesGlobal.h"
 #include "game/core/VariblesGlobalText.h"
 #include "game/fixtures/Door.h"
+#include "tests/support/ScriptPlay.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -424,6 +425,22 @@ TEST_F(DogTest, AHitStopsItForFiveSecondsButNotDuringABite) {
   w->Destroy(Shoot());
   EXPECT_EQ(dog->State, DogGrandpa::kBite);
   EXPECT_EQ(dog->TimerDie, 0.0f);
+}
+
+// Its tuning is bound: a scene or a script may change it within its limits.
+TEST_F(DogTest, ItsTuningIsSetByScriptWithinItsLimits) {
+  auto refused = testing_support::PlayScript(w.World(), "set DogGrandPa.DogGrandpa.runSpeed -1\n");
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.message.find("-1 is below 0 m/s"), std::string::npos) << refused.message;
+  EXPECT_EQ(dog->runSpeed, DogGrandpa::kRunSpeed);
+
+  auto set = testing_support::PlayScript(w.World(), "set DogGrandPa.DogGrandpa.stunSeconds 12\n");
+  ASSERT_EQ(set.exitCode, 0) << set.message;
+  StandStill(Vec3(3, 0, 3));
+  dog->State = DogGrandpa::kGo;
+  w->Destroy(Shoot());
+  EXPECT_EQ(dog->State, DogGrandpa::kStunned);
+  EXPECT_NEAR(dog->TimerDie, 12.0f, 3 * kDt);
 }
 
 }  // namespace
