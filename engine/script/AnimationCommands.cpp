@@ -7,7 +7,7 @@
 namespace engine {
 
 void RegisterAnimationCommands(ScriptLibrary& library) {
-  library.Function("animstate", {1, [](World& world, const std::vector<TargetSpec>& targets) {
+  library.Function("animstate", {1, [](World& world, const std::vector<TargetPattern>& targets) {
                                          GameObject& obj = RequireTarget(world, targets[0]);
                                          Animator* a = obj.GetComponentInChildren<Animator>(true);
                                          if (!a) {

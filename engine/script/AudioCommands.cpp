@@ -9,7 +9,7 @@
 namespace engine {
 
 void RegisterAudioCommands(ScriptLibrary& library) {
-  library.Function("playing", {1, [](World& world, const std::vector<TargetSpec>& targets) {
+  library.Function("playing", {1, [](World& world, const std::vector<TargetPattern>& targets) {
                                        GameObject& obj = RequireTarget(world, targets[0]);
                                        std::vector<Transform*> stack{&obj.transform};
                                        while (!stack.empty()) {

@@ -188,7 +188,7 @@ class Literal : public Expression {
 
 class PathExpr : public Expression {
  public:
-  PathExpr(TargetSpec target, bool quoted, std::vector<std::string> segments)
+  PathExpr(TargetPattern target, bool quoted, std::vector<std::string> segments)
       : target(std::move(target)), quoted(quoted), segments(std::move(segments)) {}
 
   json Evaluate(World& world) const override {
@@ -216,14 +216,14 @@ class PathExpr : public Expression {
   }
 
  private:
-  TargetSpec target;
+  TargetPattern target;
   bool quoted;
   std::vector<std::string> segments;
 };
 
 class ExistsExpr : public Expression {
  public:
-  explicit ExistsExpr(TargetSpec t) : target(std::move(t)) {}
+  explicit ExistsExpr(TargetPattern t) : target(std::move(t)) {}
   json Evaluate(World& world) const override {
     GameObject* o = ResolveTarget(world, target);
     return o != nullptr;
@@ -231,7 +231,7 @@ class ExistsExpr : public Expression {
   std::string Text() const override { return "exists " + target.ToString(); }
 
  private:
-  TargetSpec target;
+  TargetPattern target;
 };
 
 class SimpleExpr : public Expression {
@@ -247,7 +247,7 @@ class SimpleExpr : public Expression {
 
 class FunctionExpr : public Expression {
  public:
-  FunctionExpr(std::string name, std::vector<TargetSpec> args, std::vector<std::string> members)
+  FunctionExpr(std::string name, std::vector<TargetPattern> args, std::vector<std::string> members)
       : name(std::move(name)), args(std::move(args)), members(std::move(members)) {}
   json Evaluate(World& world) const override {
     json v = Functions().at(name).evaluate(world, args);
@@ -263,7 +263,7 @@ class FunctionExpr : public Expression {
 
  private:
   std::string name;
-  std::vector<TargetSpec> args;
+  std::vector<TargetPattern> args;
   std::vector<std::string> members;
 };
 
@@ -374,41 +374,41 @@ class Parser {
     }
   }
 
-  TargetSpec Target() {
-    TargetSpec spec;
+  TargetPattern Target() {
+    TargetPattern pattern;
     if (Peek().kind == Tok::At) {
       Next();
       if (Peek().kind != Tok::Ident) throw EvalError{"expected a type name after @"};
-      spec.byType = true;
-      spec.name = Next().text;
+      pattern.byType = true;
+      pattern.name = Next().text;
       if (Peek().kind == Tok::LBracket) {
         Next();
         if (Peek().kind != Tok::Ident) throw EvalError{"expected a field name in [ ]"};
-        spec.field = Next().text;
+        pattern.field = Next().text;
         if (Peek().kind != Tok::Assign && !(Peek().kind == Tok::Op && Peek().text == "==")) {
           throw EvalError{"expected = in [ ]"};
         }
         Next();
         if (Peek().kind == Tok::LParen) {
           Next();
-          spec.valueExpression = Or();
+          pattern.valueExpression = Or();
           if (Next().kind != Tok::RParen) throw EvalError{"expected ) in [ ]"};
           if (Next().kind != Tok::RBracket) throw EvalError{"expected ]"};
-          return spec;
+          return pattern;
         }
         const Token& v = Next();
-        if (v.kind == Tok::Number) spec.value = v.number;
-        else if (v.kind == Tok::String) spec.value = v.text;
-        else if (v.kind == Tok::Ident && (v.text == "true" || v.text == "false")) spec.value = v.text == "true";
-        else if (v.kind == Tok::Ident) spec.value = v.text;
+        if (v.kind == Tok::Number) pattern.value = v.number;
+        else if (v.kind == Tok::String) pattern.value = v.text;
+        else if (v.kind == Tok::Ident && (v.text == "true" || v.text == "false")) pattern.value = v.text == "true";
+        else if (v.kind == Tok::Ident) pattern.value = v.text;
         else throw EvalError{"expected a value in [ ]"};
         if (Next().kind != Tok::RBracket) throw EvalError{"expected ]"};
       }
-      return spec;
+      return pattern;
     }
     if (Peek().kind == Tok::Ident || Peek().kind == Tok::String) {
-      spec.name = Next().text;
-      return spec;
+      pattern.name = Next().text;
+      return pattern;
     }
     throw EvalError{"expected an object name"};
   }
@@ -481,7 +481,7 @@ class Parser {
       case Tok::String: {
         Token s = Next();
         if (Peek().kind == Tok::Dot) {
-          TargetSpec target;
+          TargetPattern target;
           target.name = s.text;
           return std::make_unique<PathExpr>(target, true, Members());
         }
@@ -494,7 +494,7 @@ class Parser {
         return e;
       }
       case Tok::At: {
-        TargetSpec target = Target();
+        TargetPattern target = Target();
         return std::make_unique<PathExpr>(target, false, Members());
       }
       case Tok::Ident: break;
@@ -571,12 +571,12 @@ class Parser {
     }
     if (auto f = Functions().find(word); f != Functions().end()) {
       Next();
-      std::vector<TargetSpec> args;
+      std::vector<TargetPattern> args;
       for (int i = 0; i < f->second.targetCount; ++i) args.push_back(Target());
       return std::make_unique<FunctionExpr>(word, std::move(args), Members());
     }
     Next();
-    TargetSpec target;
+    TargetPattern target;
     target.name = word;
     return std::make_unique<PathExpr>(target, false, Members());
   }
@@ -588,7 +588,7 @@ class Parser {
 
 }  // namespace
 
-std::string TargetSpec::ToString() const {
+std::string TargetPattern::ToString() const {
   if (!byType) return name;
   std::string s = "@" + name;
   if (!field.empty()) {
@@ -597,7 +597,7 @@ std::string TargetSpec::ToString() const {
   return s;
 }
 
-GameObject* ResolveTarget(World& world, const TargetSpec& target) {
+GameObject* ResolveTarget(World& world, const TargetPattern& target) {
   if (!target.byType) {
     return world.FindIncludingInactive(target.name);
   }
@@ -628,7 +628,7 @@ GameObject* ResolveTarget(World& world, const TargetSpec& target) {
   return best;
 }
 
-GameObject& RequireTarget(World& world, const TargetSpec& target) {
+GameObject& RequireTarget(World& world, const TargetPattern& target) {
   GameObject* o = ResolveTarget(world, target);
   if (!o) throw EvalError{"no object " + target.ToString()};
   return *o;
@@ -645,7 +645,7 @@ ExpressionPtr ParseExpression(const std::string& text, std::string& error) {
   return p.ParseAll(error);
 }
 
-bool ParseTarget(const std::string& text, TargetSpec& out, std::string& error) {
+bool ParseTarget(const std::string& text, TargetPattern& out, std::string& error) {
   std::vector<Token> tokens;
   if (!Tokenize(text, tokens, error)) return false;
   Parser p(std::move(tokens));
@@ -664,7 +664,7 @@ void AssignPath(World& world, const std::string& path, const json& value) {
   std::string error;
   if (!Tokenize(path, tokens, error)) throw EvalError{error};
   Parser p(std::move(tokens));
-  TargetSpec target;
+  TargetPattern target;
   bool quoted = p.Peek().kind == Tok::String;
   try {
     target = p.Target();

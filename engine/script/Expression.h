@@ -30,7 +30,7 @@ struct EvalError {
 class Expression;
 
 // How an object target is written.
-struct TargetSpec {
+struct TargetPattern {
   std::string name;       // a plain name, or the type after '@'
   bool byType = false;
   std::string field;      // for @Type[Field=Value]
@@ -41,9 +41,9 @@ struct TargetSpec {
 };
 
 // Resolves a target: script targets reach inactive objects too.
-GameObject* ResolveTarget(World& world, const TargetSpec& target);
+GameObject* ResolveTarget(World& world, const TargetPattern& target);
 // Like ResolveTarget, but raises EvalError when nothing matches.
-GameObject& RequireTarget(World& world, const TargetSpec& target);
+GameObject& RequireTarget(World& world, const TargetPattern& target);
 
 class Expression {
  public:
@@ -58,14 +58,14 @@ using ExpressionPtr = std::unique_ptr<Expression>;
 // targets and returns a value.
 struct ScriptFunction {
   int targetCount = 0;
-  std::function<nlohmann::json(World&, const std::vector<TargetSpec>&)> evaluate;
+  std::function<nlohmann::json(World&, const std::vector<TargetPattern>&)> evaluate;
 };
 void RegisterScriptFunction(const std::string& name, ScriptFunction function);
 
 // Parses an expression; on a syntax error returns null and sets `error`.
 ExpressionPtr ParseExpression(const std::string& text, std::string& error);
 // Parses a target (for commands that take one: teleport, tap, ...).
-bool ParseTarget(const std::string& text, TargetSpec& out, std::string& error);
+bool ParseTarget(const std::string& text, TargetPattern& out, std::string& error);
 
 // Writes a value to a settable path (VariblesGlobal.FIELD, OBJECT.FIELD, OBJECT.active,
 // OBJECT.position); raises EvalError when it cannot.

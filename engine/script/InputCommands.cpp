@@ -23,7 +23,7 @@ std::string KeyNameList() {
 }  // namespace
 
 void RegisterInputCommands(ScriptLibrary& library) {
-  library.Function("cursorlocked", {0, [](World&, const std::vector<TargetSpec>&) {
+  library.Function("cursorlocked", {0, [](World&, const std::vector<TargetPattern>&) {
     return nlohmann::json(Cursor::Locked());
   }});
 

@@ -149,7 +149,7 @@ class Walk {
 };
 
 // "OBJECT" or "OBJECT SECONDS"; the object may be quoted or an @Type target.
-bool ParseWalkArgs(const std::string& args, TargetSpec& target, float& seconds, std::string& error) {
+bool ParseWalkArgs(const std::string& args, TargetPattern& target, float& seconds, std::string& error) {
   seconds = 0;
   if (args.empty()) return error = "expected an object and optionally seconds", false;
   std::string ignored;
@@ -172,12 +172,12 @@ bool ParseWalkArgs(const std::string& args, TargetSpec& target, float& seconds, 
 
 void RegisterNavCommands(ScriptLibrary& library) {
   library.Command("walk", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
-    TargetSpec spec;
+    TargetPattern pattern;
     float seconds = 0;
-    if (!ParseWalkArgs(args, spec, seconds, error)) return false;
-    action = [spec, seconds](ScriptContext& ctx) {
+    if (!ParseWalkArgs(args, pattern, seconds, error)) return false;
+    action = [pattern, seconds](ScriptContext& ctx) {
       World& world = ctx.world;
-      GameObject& target = RequireTarget(world, spec);
+      GameObject& target = RequireTarget(world, pattern);
       GameObject* player = world.FindWithTag("Player");
       if (!player) return CommandStep::Fail("walk: no object is tagged \"Player\"");
       if (!NavMesh::Available(world)) return CommandStep::Fail("walk: the scene has no navmesh");
@@ -188,8 +188,8 @@ void RegisterNavCommands(ScriptLibrary& library) {
       for (float reach : {2.0f, 5.0f, 10.0f}) {
         if ((found = NavMesh::SamplePosition(world, at, reach, hit))) break;
       }
-      if (!found) return CommandStep::Fail("walk: no navmesh within 10 m of " + spec.ToString() + " at " + ToString(at));
-      auto walk = std::make_shared<Walk>(world, *player, target, spec.ToString(), hit.position, ctx.frameSeconds, 0.0f);
+      if (!found) return CommandStep::Fail("walk: no navmesh within 10 m of " + pattern.ToString() + " at " + ToString(at));
+      auto walk = std::make_shared<Walk>(world, *player, target, pattern.ToString(), hit.position, ctx.frameSeconds, 0.0f);
       walk->Plan();
       // Time enough to walk the path at 1 m/s, plus a margin for turns and stairs.
       walk->SetLimit(seconds > 0 ? seconds : 15.0f + walk->PlannedLength() / 1.0f);

@@ -218,19 +218,19 @@ std::optional<Vec2>& HeldPoint() {
 
 using Action = ScriptCommand::Action;
 
-bool TargetArgument(const std::string& args, TargetSpec& spec, std::string& error) {
+bool TargetArgument(const std::string& args, TargetPattern& pattern, std::string& error) {
   if (args.empty()) return error = "expected an object", false;
-  return ParseTarget(args, spec, error);
+  return ParseTarget(args, pattern, error);
 }
 
-CommandStep Press(ScriptContext& ctx, const TargetSpec& spec, const char* command, Vec2& point) {
-  GameObject& target = RequireTarget(ctx.world, spec);
-  if (!target.ActiveInHierarchy()) return CommandStep::Fail(std::string(command) + " " + spec.ToString() + ": it is inactive");
+CommandStep Press(ScriptContext& ctx, const TargetPattern& pattern, const char* command, Vec2& point) {
+  GameObject& target = RequireTarget(ctx.world, pattern);
+  if (!target.ActiveInHierarchy()) return CommandStep::Fail(std::string(command) + " " + pattern.ToString() + ": it is inactive");
   Camera* camera = Camera::Drawing();
   if (!camera) return CommandStep::Fail(std::string(command) + ": no camera draws the world");
   std::string reason;
   if (!PressPoint(*camera, target, point, reason)) {
-    return CommandStep::Fail(std::string(command) + " " + spec.ToString() + ": " + reason);
+    return CommandStep::Fail(std::string(command) + " " + pattern.ToString() + ": " + reason);
   }
   Input::PointerDown(0, point);
   HeldPoint() = point;
@@ -298,14 +298,14 @@ void RegisterPhysicsCommands(ScriptLibrary& library) {
     return "nothing solid below the player at " + at.str();
   });
   library.Command("teleport", {[](const std::string& args, Action& action, std::string& error) {
-    TargetSpec spec;
-    if (!TargetArgument(args, spec, error)) return false;
-    action = [spec](ScriptContext& ctx) {
-      GameObject& target = RequireTarget(ctx.world, spec);
+    TargetPattern pattern;
+    if (!TargetArgument(args, pattern, error)) return false;
+    action = [pattern](ScriptContext& ctx) {
+      GameObject& target = RequireTarget(ctx.world, pattern);
       GameObject& player = RequirePlayer(ctx.world);
-      if (&target == &player) return CommandStep::Fail("teleport: " + spec.ToString() + " is the player");
+      if (&target == &player) return CommandStep::Fail("teleport: " + pattern.ToString() + " is the player");
       std::optional<Spot> spot = StandingSpot(ctx.world, player, target);
-      if (!spot) return CommandStep::Fail("teleport: no free ground about a metre from " + spec.ToString());
+      if (!spot) return CommandStep::Fail("teleport: no free ground about a metre from " + pattern.ToString());
       // The controller would collide on the way; switched off, setting the position teleports.
       CharacterController* cc = player.GetComponent<CharacterController>();
       bool wasEnabled = cc && cc->Enabled();
@@ -319,10 +319,10 @@ void RegisterPhysicsCommands(ScriptLibrary& library) {
   }});
 
   library.Command("look", {[](const std::string& args, Action& action, std::string& error) {
-    TargetSpec spec;
-    if (!TargetArgument(args, spec, error)) return false;
-    action = [spec](ScriptContext& ctx) {
-      GameObject& target = RequireTarget(ctx.world, spec);
+    TargetPattern pattern;
+    if (!TargetArgument(args, pattern, error)) return false;
+    action = [pattern](ScriptContext& ctx) {
+      GameObject& target = RequireTarget(ctx.world, pattern);
       LookAt(RequirePlayer(ctx.world), AimPoint(target));
       return CommandStep::Done();
     };
@@ -330,11 +330,11 @@ void RegisterPhysicsCommands(ScriptLibrary& library) {
   }});
 
   library.Command("tap", {[](const std::string& args, Action& action, std::string& error) {
-    TargetSpec spec;
-    if (!TargetArgument(args, spec, error)) return false;
-    action = [spec](ScriptContext& ctx) {
+    TargetPattern pattern;
+    if (!TargetArgument(args, pattern, error)) return false;
+    action = [pattern](ScriptContext& ctx) {
       Vec2 point;
-      CommandStep pressed = Press(ctx, spec, "tap", point);
+      CommandStep pressed = Press(ctx, pattern, "tap", point);
       if (pressed.kind == CommandStep::Kind::Fail) return pressed;
       // Down this frame, up the next, then one frame for the release to arrive.
       auto released = std::make_shared<bool>(false);
@@ -350,11 +350,11 @@ void RegisterPhysicsCommands(ScriptLibrary& library) {
   }});
 
   library.Command("press", {[](const std::string& args, Action& action, std::string& error) {
-    TargetSpec spec;
-    if (!TargetArgument(args, spec, error)) return false;
-    action = [spec](ScriptContext& ctx) {
+    TargetPattern pattern;
+    if (!TargetArgument(args, pattern, error)) return false;
+    action = [pattern](ScriptContext& ctx) {
       Vec2 point;
-      CommandStep pressed = Press(ctx, spec, "press", point);
+      CommandStep pressed = Press(ctx, pattern, "press", point);
       return pressed.kind == CommandStep::Kind::Fail ? pressed : CommandStep::Frames(1);
     };
     return true;
@@ -393,13 +393,13 @@ void RegisterPhysicsCommands(ScriptLibrary& library) {
     return true;
   }});
 
-  library.Function("position", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("position", {0, [](World& world, const std::vector<TargetPattern>&) {
     return Vector(RequirePlayer(world).transform.Position());
   }});
-  library.Function("distance", {2, [](World& world, const std::vector<TargetSpec>& t) {
+  library.Function("distance", {2, [](World& world, const std::vector<TargetPattern>& t) {
     return json(Distance(RequireTarget(world, t[0]).transform.Position(), RequireTarget(world, t[1]).transform.Position()));
   }});
-  library.Function("grounded", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("grounded", {0, [](World& world, const std::vector<TargetPattern>&) {
     GameObject& player = RequirePlayer(world);
     auto* cc = player.GetComponent<CharacterController>();
     if (!cc) throw EvalError{"grounded: the player has no CharacterController"};

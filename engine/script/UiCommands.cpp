@@ -63,18 +63,18 @@ std::string CheckClickable(World& world, GameObject* obj, const std::string& nam
 void RegisterUiCommands(ScriptLibrary& library) {
   // `selected`: the name of the control last pressed ("" when none); `overui`: whether the
   // mouse (pointer 0) is over an interface element.
-  library.Function("selected", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("selected", {0, [](World& world, const std::vector<TargetPattern>&) {
     EventSystem* events = EventSystem::Of(world);
     GameObject* selected = events ? events->SelectedObject() : nullptr;
     return nlohmann::json(selected ? selected->Name() : std::string());
   }});
-  library.Function("overui", {0, [](World& world, const std::vector<TargetSpec>&) {
+  library.Function("overui", {0, [](World& world, const std::vector<TargetPattern>&) {
     EventSystem* events = EventSystem::Of(world);
     return nlohmann::json(events && events->IsPointerOverUI(kScriptPointer));
   }});
 
   library.Command("ui", {[](const std::string& args, ScriptCommand::Action& action, std::string& error) {
-    TargetSpec target;
+    TargetPattern target;
     if (args.empty()) return error = "expected the name of a button", false;
     if (!ParseTarget(args, target, error)) return false;
     action = [target](ScriptContext& ctx) {
@@ -98,7 +98,7 @@ void RegisterUiCommands(ScriptLibrary& library) {
     size_t space = args.find_last_of(' ');
     if (space == std::string::npos) return error = "expected an object and a method", false;
     std::string method = args.substr(space + 1);
-    TargetSpec target;
+    TargetPattern target;
     if (!ParseTarget(args.substr(0, args.find_last_not_of(' ', space) + 1), target, error)) return false;
     action = [target, method](ScriptContext& ctx) {
       GameObject& object = RequireTarget(ctx.world, target);
