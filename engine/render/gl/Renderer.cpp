@@ -19,6 +19,39 @@
 
 namespace engine::gl {
 
+// A picture drawn off screen (colour, depth and stencil), kept between frames and made again
+// only when its size changes.
+struct OffscreenPicture {
+  GlFramebuffer framebuffer;
+  GlRenderbuffer color, depth;
+  int width = 0, height = 0;
+
+  // Sizes the picture and leaves its framebuffer bound; false when the driver cannot make it
+  // (the next call tries again).
+  bool Size(int w, int h) {
+    if (framebuffer && w == width && h == height) {
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
+      return true;
+    }
+    framebuffer = GlFramebuffer::Create();
+    color = GlRenderbuffer::Create();
+    depth = GlRenderbuffer::Create();
+    glBindRenderbuffer(GL_RENDERBUFFER, color.Id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth.Id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.Id());
+    width = w;
+    height = h;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    framebuffer.Reset();
+    return false;
+  }
+};
+
 struct Renderer::Impl {
   Fonts fonts;
   bool haveFonts = false;
@@ -34,60 +67,23 @@ struct Renderer::Impl {
   std::vector<Camera*> overlays;
   // The world's picture at a render scale below 1, scaled up to the window afterwards.
   float renderScale = 1.0f;
-  GlFramebuffer smallPicture;
-  GlRenderbuffer smallColor, smallDepth;
-  int smallWidth = 0, smallHeight = 0;
+  OffscreenPicture smallPicture;
 
   // Binds the framebuffer the world is drawn into at `width` × `height`; false when it cannot
   // be made (the world is then drawn at full size).
   bool BindSmallPicture(int width, int height) {
-    if (!smallPicture || width != smallWidth || height != smallHeight) {
-      smallPicture = GlFramebuffer::Create();
-      smallColor = GlRenderbuffer::Create();
-      smallDepth = GlRenderbuffer::Create();
-      glBindRenderbuffer(GL_RENDERBUFFER, smallColor.Id());
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-      glBindRenderbuffer(GL_RENDERBUFFER, smallDepth.Id());
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-      glBindRenderbuffer(GL_RENDERBUFFER, 0);
-      glBindFramebuffer(GL_FRAMEBUFFER, smallPicture.Id());
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smallColor.Id());
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smallDepth.Id());
-      smallWidth = width;
-      smallHeight = height;
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Once(LogLevel::Warning, "render-scale", "renderer: no framebuffer for a smaller picture; drawing at full size");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        smallPicture.Reset();
-        return false;
-      }
+    if (!smallPicture.Size(width, height)) {
+      Log::Once(LogLevel::Warning, "render-scale", "renderer: no framebuffer for a smaller picture; drawing at full size");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, smallPicture.Id());
     return true;
   }
   // The picture drawn first and then shown scaled (Draw with a placement).
-  GlFramebuffer picture;
-  GlRenderbuffer pictureColor, pictureDepth;
-  int pictureWidth = 0, pictureHeight = 0;
+  OffscreenPicture picture;
 
   void SizePicture(int width, int height) {
-    if (picture && width == pictureWidth && height == pictureHeight) return;
-    if (!picture) {
-      picture = GlFramebuffer::Create();
-      pictureColor = GlRenderbuffer::Create();
-      pictureDepth = GlRenderbuffer::Create();
-    }
-    pictureWidth = width;
-    pictureHeight = height;
-    glBindRenderbuffer(GL_RENDERBUFFER, pictureColor.Id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth.Id());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, picture.Id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor.Id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pictureDepth.Id());
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!picture.Size(width, height)) {
       Log::Once(LogLevel::Error, "renderer:picture", "cannot draw into a picture of its own; the window shows nothing");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -167,8 +163,8 @@ void Renderer::Draw(World& w, int width, int height, const Placement& shownAt) {
   }
   Impl& m = *impl;
   m.SizePicture(width, height);
-  m.DrawInto(m.picture.Id(), w, width, height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.picture.Id());
+  m.DrawInto(m.picture.framebuffer.Id(), w, width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.picture.framebuffer.Id());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
@@ -213,7 +209,7 @@ void Renderer::Impl::DrawInto(GLuint framebuffer, World& w, int width, int heigh
   DebugDraw::Expire(time);
   if (scaled) {
     // Up to the window's size, smoothed; the interface goes over it at full size.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.smallPicture.Id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.smallPicture.framebuffer.Id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, drawnWidth, drawnHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
