@@ -11,6 +11,7 @@ namespace engine {
 
 void Transform::Invalidate() {
   ++version;
+  if (changeCounter) ++*changeCounter;
   if (dirty) return;  // a dirty transform's descendants are dirty already
   dirty = true;
   if (listener) listener->TransformChanged(*this);
@@ -123,9 +124,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (parent) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (parent->changeCounter) ++*parent->changeCounter;
   }
   parent = newParent;
-  if (parent) parent->children.push_back(this);
+  if (parent) {
+    parent->children.push_back(this);
+    if (parent->changeCounter) ++*parent->changeCounter;
+  }
   dirty = false;  // force the invalidation to reach the whole subtree
   Invalidate();
   if (keepWorld) {

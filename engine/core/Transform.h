@@ -98,6 +98,11 @@ class Transform {
   void SetListener(TransformListener* l) { listener = l; }
   TransformListener* Listener() const { return listener; }
 
+  // A counter raised at every change of this transform's local placement, its parent or its
+  // children, or null (the interface's layout counts the changes of the elements it laid out
+  // this way). It must outlive the transform.
+  void CountChangesIn(uint64_t* counter) { changeCounter = counter; }
+
  private:
   friend class GameObject;  // counts its walks over the children
   void Invalidate();
@@ -118,6 +123,7 @@ class Transform {
   mutable Quat worldRotation{1, 0, 0, 0};
   uint64_t version = 1;
   TransformListener* listener = nullptr;
+  uint64_t* changeCounter = nullptr;
 };
 
 }  // namespace engine

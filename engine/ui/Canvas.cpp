@@ -40,11 +40,15 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
-void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+void Canvas::OnEnable() {
+  EnabledCanvases().push_back(this);
+  UiComponent::OnEnable();
+}
 
 void Canvas::OnDisable() {
   auto& list = EnabledCanvases();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  UiComponent::OnDisable();
 }
 
 const std::vector<Canvas*>& Canvas::AllEnabled() { return EnabledCanvases(); }

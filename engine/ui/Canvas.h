@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/math/Math.h"
 
 #include <vector>
@@ -24,7 +24,7 @@ class World;
 // canvases draw in increasing order; equal orders in creation order), "modal" (a press on any
 // of its elements reaches only the interface, never a 3D object behind it: an advertisement
 // over the game).
-class Canvas : public Component {
+class Canvas : public UiComponent {
  public:
   Vec2 referenceResolution{1920, 1080};
   int sortingOrder = 0;

@@ -41,26 +41,12 @@ EventSystem* EventSystem::Of(const World& world) { return world.GetSystem<EventS
 void EventSystem::EnsureLayout() {
   if (!world) world = World::Current();
   if (!world) return;
-  if (stale || layoutFrame != world->time.frameCount()) {
-    layout.Refresh(*world, focusShown ? selected.Get() : nullptr);
-    stale = false;
-    layoutFrame = world->time.frameCount();
-  }
+  layout.Update(*world, focusShown ? selected.Get() : nullptr);
 }
 
 const UiLayout& EventSystem::Layout() {
-  inputLayoutCurrent = false;
-  stale = true;
   EnsureLayout();
   return layout;
-}
-
-const UiLayout& EventSystem::InputLayout() {
-  if (inputLayoutCurrent && !stale && world && layoutFrame == world->time.frameCount()) {
-    inputLayoutCurrent = false;
-    return layout;
-  }
-  return Layout();
 }
 
 GameObject* EventSystem::Hit(const Vec2& p) {
@@ -68,10 +54,7 @@ GameObject* EventSystem::Hit(const Vec2& p) {
   return layout.Raycast(p);
 }
 
-GameObject* EventSystem::RaycastAt(const Vec2& p) {
-  stale = true;
-  return Hit(p);
-}
+GameObject* EventSystem::RaycastAt(const Vec2& p) { return Hit(p); }
 
 GameObject* EventSystem::HandlerFor(GameObject* hit) {
   for (GameObject* go = hit; go; go = go->transform.Parent() ? &go->transform.Parent()->GetGameObject() : nullptr) {
@@ -102,11 +85,9 @@ EventSystem::PointerState& EventSystem::State(int id) {
 void EventSystem::ProcessInput(World& w) {
   world = &w;
   Gui::BeginFrame();
-  // Laid out every frame, so rectangles read in Update are this frame's.
-  stale = true;
+  // Up to date before the input, so rectangles read in Update are this frame's.
   EnsureLayout();
   const std::vector<PointerEvent>& events = Input::FrameEvents();
-  inputLayoutCurrent = events.empty();
   for (size_t i = 0; i < events.size(); ++i) {
     const PointerEvent e = events[i];
     switch (e.type) {
@@ -146,7 +127,6 @@ void EventSystem::Down(int id, const Vec2& p) {
   PointerEventData data{id, p, p};
   for (UiPointerHandler* h : HandlersOn(*handler)) h->OnUiPointerDown(data);
   ForEachBehaviour(*handler, [&](Behaviour& b) { b.OnPointerDown(data); });
-  stale = true;
 }
 
 void EventSystem::Move(int id, const Vec2& p) {
@@ -173,13 +153,12 @@ void EventSystem::Up(int id, const Vec2& p) {
     if (auto* h = dynamic_cast<UiPointerHandler*>(c.get())) h->OnUiPointerUp(data, over && c->IsActiveAndEnabled());
   }
   ForEachBehaviour(*handler, [&](Behaviour& b) { b.OnPointerUp(data); });
-  stale = true;
 }
 
 void EventSystem::OnSceneUnloading(World&) {
   pointers.clear();
   selected.Reset();
-  stale = true;
+  layout.Invalidate();
 }
 
 bool IsPointerOverUI(int pointerId) {

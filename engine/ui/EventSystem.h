@@ -32,33 +32,25 @@ class EventSystem : public System {
   bool IsPointerOverUI(int pointerId = 0);
   // The control last pressed (a button, toggle or slider), or null.
   GameObject* SelectedObject() const { return selected.Get(); }
-  void SetSelectedObject(GameObject* object) {
-    selected = object;
-    stale = true;
-  }
+  void SetSelectedObject(GameObject* object) { selected = object; }
   // Whether the selection is marked on screen (a frame round it): from a key or pad button
   // that moves it until the next press of a pointer.
   bool FocusShown() const { return focusShown; }
-  void SetFocusShown(bool shown) {
-    focusShown = shown;
-    stale = true;
-  }
+  void SetFocusShown(bool shown) { focusShown = shown; }
 
   // The topmost raycast target at a screen point, and the object that would handle a press
-  // there (see above); both null over no interface element. They lay out first, so changes
-  // made since (an object switched off) count.
+  // there (see above); both null over no interface element. Changes made since the last
+  // layout (an object switched off) count.
   GameObject* RaycastAt(const Vec2& screenPoint);
   GameObject* HandlerAt(const Vec2& screenPoint);
   static GameObject* HandlerFor(GameObject* hit);
 
-  // The layout of the world's canvases, refreshed now.
+  // The layout of the world's canvases, up to date: laid out again only when something in
+  // the interface changed since (UiLayout::Update), so the input, the keyboard's navigation
+  // and the drawing share one layout while nothing changes.
   const UiLayout& Layout();
-  // The layout this frame's input was read with, when no pointer event has reached a handler
-  // since (nothing of the game ran in between); refreshed now otherwise. For the systems that
-  // read the input right after the event system (keyboard and gamepad navigation).
-  const UiLayout& InputLayout();
-  // Marks the layout stale (after changes to the interface).
-  void Invalidate() { stale = true; }
+  // Lays out again at the next use, whatever changed.
+  void Invalidate() { layout.Invalidate(); }
 
  private:
   struct PointerState {
@@ -76,9 +68,6 @@ class EventSystem : public System {
 
   World* world = nullptr;
   UiLayout layout;
-  bool stale = true;
-  long long layoutFrame = -1;
-  bool inputLayoutCurrent = false;  // laid out for this frame's input, no handler run since
   std::vector<PointerState> pointers;
   Ref<GameObject> selected;
   bool focusShown = false;

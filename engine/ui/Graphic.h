@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -8,7 +8,7 @@ namespace engine {
 // element with alpha 0 is invisible but, as a raycast target, still takes presses (the
 // invisible touch field). `raycastTarget` makes it catch presses for itself or the nearest
 // object above it with a behaviour or a control (button, toggle, slider, joystick).
-class Graphic : public Component {
+class Graphic : public UiComponent {
  public:
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;

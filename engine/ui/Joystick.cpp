@@ -73,6 +73,7 @@ void Joystick::OnUiPointerUp(const PointerEventData& e, bool) {
 void Joystick::OnDisable() {
   pointerId = -1;
   pointerVector = Vec2(0);
+  UiComponent::OnDisable();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiPointerHandler.h"
@@ -25,7 +25,7 @@ class GameObject;
 //   "keyboard"     take WASD and arrows (default true)
 //   "knob"         the knob object (default: the descendant named "Knob", else "Handle");
 //                  its anchoredPosition is set from the vector, so anchor it at the centre
-class Joystick : public Component, public UiPointerHandler {
+class Joystick : public UiComponent, public UiPointerHandler {
  public:
   float handleRange = 1.0f;
   float deadZone = 0.0f;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -21,7 +21,7 @@ class GameObject;
 //   "overPlay"  a prompt over a running level (default false): the arrows, the d-pad, the stick
 //             and Space stay the game's (walking, jumping); Tab moves, Enter presses, Esc
 //             cancels
-class MenuScope : public Component {
+class MenuScope : public UiComponent {
  public:
   Ref<GameObject> cancel;
   Ref<GameObject> first;

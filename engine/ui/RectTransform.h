@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiRect.h"
 
@@ -24,12 +24,13 @@ class TypeBuilder;
 // pivot, so moving the transform (SetPosition, SetLocalPosition) moves the element, and its
 // world position reads in screen pixels. (So an element's "position" in a content file is
 // replaced by the layout: place it with anchoredPosition.) The transform's scale scales the
-// element and its children about the pivot; rotations are not drawn. The layout runs every
-// frame before the input events and again before drawing.
+// element and its children about the pivot; rotations are not drawn. The layout is brought up
+// to date before the input events and before drawing, and made again only when something in
+// the interface changed (UiLayout::Update).
 //
 // An object under a canvas without a RectTransform fills its parent's rectangle, moved by
 // its local position.
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -40,8 +41,8 @@ class RectTransform : public Component {
   static void Bind(TypeBuilder<RectTransform>& t);
 
   // The element's rectangle on screen (pixels, origin bottom left) and its size in reference
-  // pixels, as of the latest layout (the event system lays out before input, the renderer
-  // before drawing; UiLayout::Refresh does it on demand).
+  // pixels, as of the latest layout (the event system brings it up to date before input, the
+  // renderer before drawing; EventSystem::Layout does it on demand).
   const UiRect& ScreenRect() const { return screenRect; }
   Vec2 RectSize() const { return rectSize; }
   // Sets the size along both axes keeping the anchors (the size delta for pinned anchors).

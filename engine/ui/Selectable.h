@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/ui/UiChanges.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiPointerHandler.h"
 
@@ -9,7 +9,7 @@ namespace engine {
 // interactable is drawn greyed, with its children, and ignores presses, though it still hides
 // what is under it) and the pressed look. Pressing one makes it the event system's selected
 // object.
-class Selectable : public Component, public UiPointerHandler {
+class Selectable : public UiComponent, public UiPointerHandler {
  public:
   bool interactable = true;
   // Multiplied into the control's own image while held, and into the whole control while it
@@ -27,7 +27,10 @@ class Selectable : public Component, public UiPointerHandler {
 
   void OnUiPointerDown(const PointerEventData& e) override;
   void OnUiPointerUp(const PointerEventData& e, bool overThis) override;
-  void OnDisable() override { heldBy = -1; }
+  void OnDisable() override {
+    heldBy = -1;
+    UiComponent::OnDisable();
+  }
 
  protected:
   int heldBy = -1;  // pointer id of the press, -1 when none

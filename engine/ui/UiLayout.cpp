@@ -26,8 +26,10 @@ UiRect RectOf(const Vec2& origin, const Vec2& scale, const Vec2& size, const Vec
   return {glm::min(a, b), glm::max(a, b)};
 }
 
+}  // namespace
+
 // The parts of an object the layout looks at, found in one pass over its components.
-struct Parts {
+struct UiLayout::Parts {
   RectTransform* rect = nullptr;
   Selectable* selectable = nullptr;
   Toggle* toggle = nullptr;
@@ -54,7 +56,7 @@ struct Parts {
 };
 
 // Slider fill and handle follow the value; the joystick's knob follows its vector.
-void PlaceControlParts(const Parts& parts) {
+void UiLayout::PlaceControlParts(const Parts& parts, const Vec2& stickDirection) {
   if (Slider* slider = parts.slider) {
     float v = slider->NormalizedValue();
     if (GameObject* fill = slider->Fill()) {
@@ -72,13 +74,69 @@ void PlaceControlParts(const Parts& parts) {
       if (auto* r = knob->GetComponent<RectTransform>()) {
         Vec2 size = parts.rect->RectSize();
         float radius = 0.5f * std::min(size.x, size.y) * stick->handleRange;
-        r->anchoredPosition = stick->Direction() * radius;
+        r->anchoredPosition = stickDirection * radius;
       }
     }
   }
 }
 
-}  // namespace
+UiLayout::RectInputs UiLayout::Read(RectTransform& r) {
+  return {&r, r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta};
+}
+
+UiLayout::ControlInputs UiLayout::Read(Selectable& s, Toggle* toggle, Slider* slider) {
+  return {&s, toggle, slider, s.interactable, s.IsHeld(), toggle && toggle->IsOn(),
+          slider ? slider->NormalizedValue() : 0.0f, s.pressedTint, s.disabledTint};
+}
+
+UiLayout::StickInputs UiLayout::Read(Joystick& j) { return {&j, j.Direction(), j.handleRange}; }
+
+UiLayout::CanvasInputs UiLayout::Read(Canvas& c) { return {&c, c.referenceResolution, c.sortingOrder}; }
+
+UiLayout::GraphicInputs UiLayout::Read(Graphic& g) { return {&g, g.raycastTarget}; }
+
+bool UiLayout::Current(const World& world, const GameObject* focusObject) const {
+  if (!laidOut) return false;
+  // The counter first: while it stands still, everything the lists below point to still exists.
+  const UiChanges& counted = world.Service<UiChanges>();
+  if (counted.serial != worldSerial || counted.version != worldVersion) return false;
+  if (world.screen.width != screenWidth || world.screen.height != screenHeight || focusObject != focus) return false;
+  for (const CanvasInputs& c : canvasInputs) {
+    if (!(Read(*c.canvas) == c)) return false;
+  }
+  for (const RectInputs& r : rectInputs) {
+    if (!(Read(*r.rect) == r)) return false;
+  }
+  for (const ControlInputs& c : controlInputs) {
+    if (!(Read(*c.control, c.toggle, c.slider) == c)) return false;
+  }
+  for (const StickInputs& j : stickInputs) {
+    if (!(Read(*j.stick) == j)) return false;
+  }
+  for (const GraphicInputs& g : graphicInputs) {
+    if (!(Read(*g.graphic) == g)) return false;
+  }
+  return true;
+}
+
+void UiLayout::Update(World& world, const GameObject* focusObject) {
+  if (!Current(world, focusObject)) return Refresh(world, focusObject);
+  // Colours change without a new layout (fades).
+  for (UiDrawItem& item : draw) {
+    if (const Graphic* graphic = item.image ? static_cast<const Graphic*>(item.image) : item.text) {
+      item.color = Multiply(Multiply(graphic->color, item.tint), item.ownTint);
+    }
+  }
+}
+
+void UiLayout::Record(const Parts& parts, Vec2& stickDirection) {
+  if (parts.rect) rectInputs.push_back(Read(*parts.rect));
+  if (parts.selectable) controlInputs.push_back(Read(*parts.selectable, parts.toggle, parts.slider));
+  if (parts.stick) {
+    stickInputs.push_back(Read(*parts.stick));
+    stickDirection = stickInputs.back().direction;
+  }
+}
 
 void UiLayout::Refresh(World& world, const GameObject* focusObject) {
   draw.clear();
@@ -86,13 +144,24 @@ void UiLayout::Refresh(World& world, const GameObject* focusObject) {
   hiddenMarks.clear();
   scopes.clear();
   nav.clear();
+  rectInputs.clear();
+  controlInputs.clear();
+  stickInputs.clear();
+  canvasInputs.clear();
+  graphicInputs.clear();
   focus = focusObject;
+  UiChanges& counted = world.Service<UiChanges>();
+  changes = &counted.version;
+  screenWidth = world.screen.width;
+  screenHeight = world.screen.height;
   const float w = float(std::max(world.screen.width, 1));
   const float h = float(std::max(world.screen.height, 1));
   Canvas::Roots(world, roots);
   for (Canvas* canvas : roots) {
+    canvasInputs.push_back(Read(*canvas));
     float f = canvas->ScaleFactor(world.screen.width, world.screen.height);
     Transform& t = canvas->GetTransform();
+    t.CountChangesIn(changes);
     Node node{Vec2(w, h) * 0.5f, Vec2(f), Vec2(w, h) / f, Vec2(0.5f)};
     if (!t.Parent()) {
       Vec3 lp = t.LocalPosition();
@@ -109,14 +178,22 @@ void UiLayout::Refresh(World& world, const GameObject* focusObject) {
     const Parts parts(go);
     const MenuScope* scope = parts.scope;
     if (scope) scopes.push_back(scope);
-    PlaceControlParts(parts);
+    Vec2 stickDirection(0);
+    Record(parts, stickDirection);
+    PlaceControlParts(parts, stickDirection);
     AddGraphics(go, screen, f, Color{}, Color{}, false);
     for (Transform* child : t.Children()) Visit(*child, node, Color{}, false, scope);
   }
+  // The layout's own moves of the transforms are no changes to it.
+  worldSerial = counted.serial;
+  worldVersion = counted.version;
+  laidOut = true;
+  ++layouts;
 }
 
 void UiLayout::Visit(Transform& t, const Node& parent, const Color& parentTint, bool hidden, const MenuScope* scope) {
   GameObject& go = t.GetGameObject();
+  t.CountChangesIn(changes);  // switched on later, or moved in: laid out again
   if (!go.ActiveInHierarchy()) return;
   Vec3 lp = t.LocalPosition();
   Vec2 local(lp.x, lp.y);
@@ -146,6 +223,8 @@ void UiLayout::Visit(Transform& t, const Node& parent, const Color& parentTint, 
   node.scale = parent.scale * Vec2(ls.x, ls.y);
   UiRect rect = RectOf(node.origin, node.scale, node.size, node.pivot);
   if (rt) rt->screenRect = rect;
+  Vec2 stickDirection(0);
+  Record(parts, stickDirection);
 
   Color tint = parentTint, ownTint{};
   if (Selectable* s = parts.selectable) {
@@ -156,7 +235,7 @@ void UiLayout::Visit(Transform& t, const Node& parent, const Color& parentTint, 
   if (parts.toggle && !parts.toggle->IsOn()) {
     if (GameObject* mark = parts.toggle->CheckMark()) hiddenMarks.push_back(mark);
   }
-  PlaceControlParts(parts);
+  PlaceControlParts(parts, stickDirection);
   float pixelsPerUnit = std::max(std::fabs(node.scale.x), std::fabs(node.scale.y));
   if (parts.scope && !hidden) {
     scope = parts.scope;
@@ -190,9 +269,12 @@ void UiLayout::AddGraphics(GameObject& go, const UiRect& rect, float pixelsPerUn
     item.text = dynamic_cast<const Text*>(graphic);
     if (!item.image && !item.text) continue;
     item.rect = rect;
-    item.color = Multiply(Multiply(graphic->color, tint), item.image ? ownTint : Color{});
+    item.tint = tint;
+    item.ownTint = item.image ? ownTint : Color{};
+    item.color = Multiply(Multiply(graphic->color, tint), item.ownTint);
     item.pixelsPerUnit = pixelsPerUnit;
     draw.push_back(item);
+    graphicInputs.push_back(Read(*graphic));
     raycast = raycast || graphic->raycastTarget;
   }
   if (raycast) rays.push_back({&go, rect});

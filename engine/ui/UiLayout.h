@@ -2,6 +2,7 @@
 #include "engine/math/Math.h"
 #include "engine/ui/UiRect.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -10,6 +11,10 @@ class Canvas;
 class GameObject;
 class MenuScope;
 class Selectable;
+class Slider;
+class Toggle;
+class Joystick;
+class RectTransform;
 class Graphic;
 class Image;
 class Text;
@@ -23,6 +28,10 @@ struct UiDrawItem {
   UiRect rect;             // screen pixels, origin bottom left
   Color color;             // the graphic's colour with the tints of its controls
   float pixelsPerUnit = 1;  // screen pixels per reference pixel (font sizes, corner radii)
+  // The tints `color` is made of, with the graphic's colour as it is at each update (so a
+  // fade needs no new layout).
+  Color tint;     // of the controls it is in
+  Color ownTint;  // of its own control, pressed (images only)
 };
 
 // The keyboard selection's frame: warm white, bright on the dark menus.
@@ -38,12 +47,22 @@ struct UiNavItem {
 
 // Lays out every active root canvas of a world for its screen size (rects of all elements,
 // the transforms kept in step, slider fills and joystick knobs placed) and lists what to draw
-// and what takes presses. Pointers in the lists are valid until the world frees objects (the
-// end of a frame); refresh before use.
+// and what takes presses. The layout is kept until something it was made from changes (see
+// UiChanges.h): Update lays out again only then. Pointers in the lists are valid until the
+// world frees objects (the end of a frame); update before use.
 class UiLayout {
  public:
-  // `focus`: the control to draw the keyboard's selection frame around (null: none).
+  // Lays out again if anything the layout was made from changed since: the world's interface
+  // (UiChanges), a value the layout read (anchors, sizes, control states, the joystick's
+  // vector, canvas settings), the screen's size or `focus`, the control to draw the keyboard's
+  // selection frame around (null: none).
+  void Update(World& world, const GameObject* focus = nullptr);
+  // Lays out now, whatever changed.
   void Refresh(World& world, const GameObject* focus = nullptr);
+  // The next Update lays out again.
+  void Invalidate() { laidOut = false; }
+  // How many times it has been laid out.
+  uint64_t LayoutCount() const { return layouts; }
 
   const std::vector<UiDrawItem>& DrawList() const { return draw; }
   // The menu drawn last (on top of the others), or null when no menu shows.
@@ -64,6 +83,49 @@ class UiLayout {
     GameObject* object;
     UiRect rect;
   };
+  // What the layout read from plain values that code may set at any time, to compare with.
+  struct RectInputs {
+    RectTransform* rect;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    bool operator==(const RectInputs&) const = default;
+  };
+  struct ControlInputs {
+    Selectable* control;
+    Toggle* toggle;
+    Slider* slider;
+    bool interactable, held, on;
+    float value;  // a slider's, as a fraction of its range
+    Color pressedTint, disabledTint;
+    bool operator==(const ControlInputs&) const = default;
+  };
+  struct StickInputs {
+    Joystick* stick;
+    Vec2 direction;
+    float handleRange;
+    bool operator==(const StickInputs&) const = default;
+  };
+  struct CanvasInputs {
+    Canvas* canvas;
+    Vec2 referenceResolution;
+    int sortingOrder;
+    bool operator==(const CanvasInputs&) const = default;
+  };
+  struct GraphicInputs {
+    Graphic* graphic;
+    bool raycastTarget;
+    bool operator==(const GraphicInputs&) const = default;
+  };
+  static RectInputs Read(RectTransform& rect);
+  static ControlInputs Read(Selectable& control, Toggle* toggle, Slider* slider);
+  static StickInputs Read(Joystick& stick);
+  static CanvasInputs Read(Canvas& canvas);
+  static GraphicInputs Read(Graphic& graphic);
+  bool Current(const World& world, const GameObject* focus) const;
+  struct Parts;  // the components of an object that the layout reads
+  static void PlaceControlParts(const Parts& parts, const Vec2& stickDirection);
+  // Notes the inputs of an element's parts; the joystick's vector as read into `stickDirection`.
+  void Record(const Parts& parts, Vec2& stickDirection);
+
   void Visit(Transform& t, const Node& parent, const Color& tint, bool hidden, const MenuScope* scope);
   void AddFocusFrame(const UiRect& rect, float pixelsPerUnit);
   void AddGraphics(GameObject& go, const UiRect& rect, float pixelsPerUnit, const Color& tint,
@@ -76,6 +138,19 @@ class UiLayout {
   std::vector<const MenuScope*> scopes;
   std::vector<UiNavItem> nav;
   const GameObject* focus = nullptr;
+
+  // What the current layout was made from.
+  bool laidOut = false;
+  uint64_t worldSerial = 0;
+  uint64_t worldVersion = 0;
+  uint64_t* changes = nullptr;  // the world's counter, which the visited transforms raise
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<RectInputs> rectInputs;
+  std::vector<ControlInputs> controlInputs;
+  std::vector<StickInputs> stickInputs;
+  std::vector<CanvasInputs> canvasInputs;
+  std::vector<GraphicInputs> graphicInputs;
+  uint64_t layouts = 0;
 };
 
 }  // namespace engine

@@ -70,7 +70,7 @@ void UiNavigation::ProcessInput(World& world) {
   EventSystem* events = EventSystem::Of(world);
   if (!events) return;
   const Vec2 stick = StickStep();
-  const UiLayout& layout = events->InputLayout();
+  const UiLayout& layout = events->Layout();
   const MenuScope* scope = layout.TopScope();
   if (!scope) return;  // no menu on screen: the keys are the game's
 

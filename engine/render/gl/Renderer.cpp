@@ -220,7 +220,7 @@ void Renderer::Impl::DrawInto(GLuint framebuffer, World& w, int width, int heigh
   if (EventSystem* events = EventSystem::Of(w)) {
     layout = &events->Layout();
   } else {
-    m.ownLayout.Refresh(w);
+    m.ownLayout.Update(w);
     layout = &m.ownLayout;
   }
   int uiCalls = 0;
