@@ -121,6 +121,20 @@ class TypeBuilder {
     return *this;
   }
 
+  // Calls `changed` on the component whenever one of the fields declared so far is set by
+  // name (a scene file, a script) and took the value: for components that must notice it.
+  TypeBuilder& AfterFieldSet(void (T::*changed)()) {
+    for (FieldInfo& f : info.fields) {
+      f.read = [read = std::move(f.read), changed](Component& c, const nlohmann::json& j, LoadContext& ctx,
+                                                   std::string& err) {
+        if (!read(c, j, ctx, err)) return false;
+        (static_cast<T&>(c).*changed)();
+        return true;
+      };
+    }
+    return *this;
+  }
+
   // A method without arguments that a button can call by name.
   TypeBuilder& Method(const char* name, void (T::*method)()) {
     info.methods.push_back({name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});

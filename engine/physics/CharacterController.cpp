@@ -16,7 +16,8 @@ void CharacterController::Bind(TypeBuilder<CharacterController>& t) {
       .Field("stepOffset", &CharacterController::stepOffset, {.min = 0, .unit = "m"})
       .Field("slopeLimit", &CharacterController::slopeLimit, {.min = 0, .max = 90, .unit = "degrees"})
       .Field("skinWidth", &CharacterController::skinWidth, {.min = 0, .unit = "m"})
-      .Field("minMoveDistance", &CharacterController::minMoveDistance, {.min = 0, .unit = "m"});
+      .Field("minMoveDistance", &CharacterController::minMoveDistance, {.min = 0, .unit = "m"})
+      .AfterFieldSet(&CharacterController::FieldsChanged);
 }
 
 ColliderShape CharacterController::Shape() const {
@@ -27,6 +28,11 @@ ColliderShape CharacterController::Shape() const {
   s.height = height;
   s.direction = 1;
   return s;
+}
+
+bool CharacterController::StillDescribes(const ColliderShape& s) const {
+  return s.kind == ColliderShape::Kind::Capsule && s.center == center && s.radius == radius && s.height == height &&
+         s.direction == 1;
 }
 
 CharacterController::Capsule CharacterController::WorldCapsule() const {

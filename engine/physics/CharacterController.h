@@ -26,6 +26,7 @@ class CharacterController : public Collider {
 
   static void Bind(TypeBuilder<CharacterController>& t);
   ColliderShape Shape() const override;
+  bool StillDescribes(const ColliderShape& shape) const override;
 
   // Moves by `motion` (metres, world space) as far as the world allows; returns the flags.
   // Behaviours on this object get OnControllerColliderHit for each collider touched.

@@ -74,6 +74,11 @@ Bounds Collider::WorldBounds() const {
   return out;
 }
 
+void Collider::FieldsChanged() {
+  if (!proxy) return;  // read afresh when it joins
+  if (PhysicsWorld* w = PhysicsWorld::Of(GetWorld())) w->Internals().FieldsChanged(*proxy);
+}
+
 namespace {
 // The fields every collider has, bound on the concrete type.
 template <class T>
@@ -83,7 +88,34 @@ TypeBuilder<T>& BindCommon(TypeBuilder<T>& t) {
 }
 }  // namespace
 
-void BoxCollider::Bind(TypeBuilder<BoxCollider>& t) { BindCommon(t).Field("size", &BoxCollider::size, {.min = 0, .unit = "m"}); }
+namespace {
+// A capsule's or cylinder's fields against the shape built from them.
+bool SameRound(const ColliderShape& s, ColliderShape::Kind kind, const Vec3& center, float radius, float height,
+               int direction) {
+  return s.kind == kind && s.center == center && s.radius == radius && s.height == height &&
+         s.direction == std::clamp(direction, 0, 2);
+}
+}  // namespace
+
+bool BoxCollider::StillDescribes(const ColliderShape& s) const {
+  return s.kind == ColliderShape::Kind::Box && s.center == center && s.size == size;
+}
+
+bool SphereCollider::StillDescribes(const ColliderShape& s) const {
+  return s.kind == ColliderShape::Kind::Sphere && s.center == center && s.radius == radius;
+}
+
+bool CapsuleCollider::StillDescribes(const ColliderShape& s) const {
+  return SameRound(s, ColliderShape::Kind::Capsule, center, radius, height, direction);
+}
+
+bool CylinderCollider::StillDescribes(const ColliderShape& s) const {
+  return SameRound(s, ColliderShape::Kind::Cylinder, center, radius, height, direction);
+}
+
+void BoxCollider::Bind(TypeBuilder<BoxCollider>& t) {
+  BindCommon(t).Field("size", &BoxCollider::size, {.min = 0, .unit = "m"}).AfterFieldSet(&BoxCollider::FieldsChanged);
+}
 
 ColliderShape BoxCollider::Shape() const {
   ColliderShape s;
@@ -94,7 +126,9 @@ ColliderShape BoxCollider::Shape() const {
 }
 
 void SphereCollider::Bind(TypeBuilder<SphereCollider>& t) {
-  BindCommon(t).Field("radius", &SphereCollider::radius, {.min = 0, .unit = "m"});
+  BindCommon(t)
+      .Field("radius", &SphereCollider::radius, {.min = 0, .unit = "m"})
+      .AfterFieldSet(&SphereCollider::FieldsChanged);
 }
 
 ColliderShape SphereCollider::Shape() const {
@@ -109,7 +143,8 @@ void CapsuleCollider::Bind(TypeBuilder<CapsuleCollider>& t) {
   BindCommon(t)
       .Field("radius", &CapsuleCollider::radius, {.min = 0, .unit = "m"})
       .Field("height", &CapsuleCollider::height, {.min = 0, .unit = "m"})
-      .Field("direction", &CapsuleCollider::direction, {.min = 0, .max = 2, .unit = "axis (0 x, 1 y, 2 z)"});
+      .Field("direction", &CapsuleCollider::direction, {.min = 0, .max = 2, .unit = "axis (0 x, 1 y, 2 z)"})
+      .AfterFieldSet(&CapsuleCollider::FieldsChanged);
 }
 
 ColliderShape CapsuleCollider::Shape() const {
@@ -126,7 +161,8 @@ void CylinderCollider::Bind(TypeBuilder<CylinderCollider>& t) {
   BindCommon(t)
       .Field("radius", &CylinderCollider::radius, {.min = 0, .unit = "m"})
       .Field("height", &CylinderCollider::height, {.min = 0, .unit = "m"})
-      .Field("direction", &CylinderCollider::direction, {.min = 0, .max = 2, .unit = "axis (0 x, 1 y, 2 z)"});
+      .Field("direction", &CylinderCollider::direction, {.min = 0, .max = 2, .unit = "axis (0 x, 1 y, 2 z)"})
+      .AfterFieldSet(&CylinderCollider::FieldsChanged);
 }
 
 ColliderShape CylinderCollider::Shape() const {
@@ -140,7 +176,7 @@ ColliderShape CylinderCollider::Shape() const {
 }
 
 void MeshCollider::Bind(TypeBuilder<MeshCollider>& t) {
-  BindCommon(t).Field("mesh", &MeshCollider::mesh);
+  BindCommon(t).Field("mesh", &MeshCollider::mesh).AfterFieldSet(&MeshCollider::FieldsChanged);
 }
 
 ColliderShape MeshCollider::Shape() const {

@@ -3,8 +3,9 @@
 // Shapes are in the object's local space (scaled by its transform): `center` offsets them.
 // An enabled collider on an active object is part of the physics world; it follows its
 // object's transform (moving a collider without a rigid body is allowed, just not free).
-// Field changes take effect at the next physics step; on objects marked static (level
-// geometry, which never moves) they are noticed when the object is moved or re-enabled.
+// Field changes take effect at the next physics step. On objects marked static (level
+// geometry, which never moves) fields set by name are noticed too; ones set by code are noticed
+// when the object is moved or re-enabled, or at once after FieldsChanged().
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -56,12 +57,19 @@ class Collider : public Component {
 
   // The shape as currently set (fields read now; changes take effect at the next physics step).
   virtual ColliderShape Shape() const = 0;
+  // Whether the fields still describe `shape` (an earlier Shape()), read without building a
+  // new one: the physics step asks this of its colliders each step.
+  virtual bool StillDescribes(const ColliderShape& shape) const { return Shape() == shape; }
   // The world-space bounds of the shape at the object's current placement.
   Bounds WorldBounds() const;
   // The rigid body this collider moves with (on its object or an ancestor), or null.
   Rigidbody* AttachedRigidbody() const;
   // Registered with a physics world (enabled, on an active object, and a world exists).
   bool InPhysicsWorld() const { return proxy != nullptr; }
+  // A field was set by name (scene file, script): the next physics step looks at this
+  // collider even when its object is marked static. Code that sets a field of a collider
+  // marked static calls it too.
+  void FieldsChanged();
 
  private:
   friend struct PhysicsAccess;
@@ -74,6 +82,7 @@ class BoxCollider : public Collider {
   Vec3 size{1, 1, 1};
   static void Bind(TypeBuilder<BoxCollider>& t);
   ColliderShape Shape() const override;
+  bool StillDescribes(const ColliderShape& shape) const override;
 };
 
 class SphereCollider : public Collider {
@@ -81,6 +90,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   static void Bind(TypeBuilder<SphereCollider>& t);
   ColliderShape Shape() const override;
+  bool StillDescribes(const ColliderShape& shape) const override;
 };
 
 // A capsule whose total `height` (including both caps) runs along `direction`: 0 = x, 1 = y, 2 = z.
@@ -91,6 +101,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
   static void Bind(TypeBuilder<CapsuleCollider>& t);
   ColliderShape Shape() const override;
+  bool StillDescribes(const ColliderShape& shape) const override;
 };
 
 class CylinderCollider : public Collider {
@@ -100,6 +111,7 @@ class CylinderCollider : public Collider {
   int direction = 1;
   static void Bind(TypeBuilder<CylinderCollider>& t);
   ColliderShape Shape() const override;
+  bool StillDescribes(const ColliderShape& shape) const override;
 };
 
 // The triangles of a primitive mesh ("box", "sphere", "capsule", "cylinder", "plane", "quad";

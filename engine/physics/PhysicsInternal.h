@@ -1,6 +1,7 @@
 #pragma once
 // Inside the physics module only: the Bullet objects behind colliders and rigid bodies, and
 // the world that owns them. Nothing outside engine/physics includes this header.
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/physics/Physics.h"
@@ -65,6 +66,7 @@ struct ColliderProxy : PhysicsHost {
 
   std::unique_ptr<btCollisionObject> object;  // null while a solid part of a body
   int objectGroup = 0;
+  bool fixed = false;  // its object is in the broadphase only (see BulletWorld)
   BodyProxy* body = nullptr;                 // the body it moves with
   CharacterController* mover = nullptr;      // or the character controller it moves with
   int childIndex = -1;                       // its index in the body's compound
@@ -73,8 +75,9 @@ struct ColliderProxy : PhysicsHost {
   const Transform* parent = nullptr;  // when placed: re-placed if the object is re-parented
   const Transform* transform = nullptr;  // the collider's object's, cached for the per-step check
   bool markedStatic = false;             // its object is marked static: fields checked when moved
-  // Where the world keeps it between steps: watched through its transform (marked static) or
-  // in the list looked at every step (its index there).
+  bool fieldsSet = false;                // or when a field was set by name since the last sync
+  // How the world notices its changes: its transform is watched (a move is told), and unless
+  // it is marked static it is in the list whose fields are compared every step (its index).
   Transform* watching = nullptr;
   size_t everyStepSlot = kNotListed;
   static constexpr size_t kNotListed = ~size_t(0);
@@ -130,10 +133,11 @@ struct PhysicsAccess {
   static Vec3& StoredAngularVelocity(Rigidbody& r) { return r.angularVelocity; }
 };
 
-// Colliders marked static cost nothing while nothing moves them: their transforms tell the
-// world when they change (a dirty list), and only those are looked at in the next sync.
-// Every other collider is looked at each step, as its fields may change at any time.
-struct StaticWatch {
+// Colliders cost nothing for their placement while nothing moves them: their transforms tell
+// the world when they change (a dirty list), and only those are synced, at the next step or
+// the next query. Fields set by name are told the same way. Fields that code writes directly
+// are compared each step for colliders not marked static (a few compares, nothing built).
+struct ColliderWatch {
   std::vector<ColliderProxy*> proxies;
   bool queued = false;
 };
@@ -146,14 +150,14 @@ struct PhysicsWorld::Impl : TransformListener {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BulletWorld world{&dispatcher, &broadphase, &solver, &config};
   std::unique_ptr<btOverlapFilterCallback> pairFilter;
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::map<const PrimitiveMesh*, SharedMesh> meshes;
   std::vector<ColliderProxy*> everyStep;  // registered colliders not marked static
-  std::unordered_map<Transform*, StaticWatch> watched;
+  std::unordered_map<Transform*, ColliderWatch> watched;
   std::vector<Transform*> changed;  // watched transforms moved since the last sync
   uint32_t nextId = 1;
   ContactEvents events;
@@ -174,16 +178,20 @@ struct PhysicsWorld::Impl : TransformListener {
   // Puts a collider where it belongs now: a part of its body, or an object of its own.
   void Place(ColliderProxy& p);
   void Detach(ColliderProxy& p);
+  // Takes a standalone collider's object out of Bullet (and drops it).
+  void RemoveObject(ColliderProxy& p);
   void RebuildShape(ColliderProxy& p);
   void RebuildBody(BodyProxy& b);
   void ApplyBodySettings(BodyProxy& b);
   void AddToWorld(BodyProxy& b);
   void RemoveFromWorld(BodyProxy& b);
-  // Keeps a collider in the every-step list or watched through its transform, as it is
-  // marked now; Untrack takes it out of both.
+  // Watches a collider's transform and keeps it in the every-step list unless it is marked
+  // static; Untrack takes it out of both.
   void Track(ColliderProxy& p);
   void Untrack(ColliderProxy& p);
   void TransformChanged(Transform& transform) override;
+  // A field of the collider was set by name: it is looked at in the next sync.
+  void FieldsChanged(ColliderProxy& p);
   // Re-places every registered collider of a subtree (a body or controller came or went).
   void ReplaceHierarchy(GameObject& root);
   // The shared Bullet mesh of a shape's mesh, built on first use; null for other shapes.
@@ -195,9 +203,10 @@ struct PhysicsWorld::Impl : TransformListener {
   // --- The step (PhysicsWorld.cpp) -------------------------------------------------------
   void Step(float dt);
   void SyncAll();
-  void SyncChangedStatics();
+  void SyncMoved();
   void SyncIfStale();
   void SyncCollider(ColliderProxy& p);
+  void SyncFields(ColliderProxy& p);
   void SyncBody(BodyProxy& b);
   void WriteBack();
   void CollectPairs();

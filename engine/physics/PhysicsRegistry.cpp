@@ -118,20 +118,23 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
 
 void PhysicsWorld::Impl::Track(ColliderProxy& p) {
   Transform* transform = &p.collider->GetTransform();
-  if (p.markedStatic) {
-    if (p.everyStepSlot != ColliderProxy::kNotListed) Untrack(p);
-    if (p.watching) return;
-    StaticWatch& watch = watched[transform];
-    watch.proxies.push_back(&p);
+  if (!p.watching) {
+    watched[transform].proxies.push_back(&p);
     p.watching = transform;
     transform->SetListener(this);
     transform->Position();  // read, so that its first change is told
-    return;
   }
-  if (p.watching) Untrack(p);
-  if (p.everyStepSlot != ColliderProxy::kNotListed) return;
-  p.everyStepSlot = everyStep.size();
-  everyStep.push_back(&p);
+  bool listed = p.everyStepSlot != ColliderProxy::kNotListed;
+  if (p.markedStatic && listed) {
+    size_t slot = p.everyStepSlot;
+    everyStep[slot] = everyStep.back();
+    everyStep[slot]->everyStepSlot = slot;
+    everyStep.pop_back();
+    p.everyStepSlot = ColliderProxy::kNotListed;
+  } else if (!p.markedStatic && !listed) {
+    p.everyStepSlot = everyStep.size();
+    everyStep.push_back(&p);
+  }
 }
 
 void PhysicsWorld::Impl::Untrack(ColliderProxy& p) {
@@ -191,8 +194,7 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
   if (p.object) {
     if (!p.trigger) WakeAround(*p.object);
-    world.removeCollisionObject(p.object.get());
-    p.object.reset();
+    RemoveObject(p);
   }
   if (BodyProxy* b = p.body) {
     p.body = nullptr;
@@ -206,6 +208,17 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
   p.mover = nullptr;
   p.childIndex = -1;
   p.objectGroup = 0;
+}
+
+void PhysicsWorld::Impl::RemoveObject(ColliderProxy& p) {
+  if (!p.object) return;
+  if (p.fixed) {
+    world.RemoveFixedObject(p.object.get());
+  } else {
+    world.removeCollisionObject(p.object.get());
+  }
+  p.object.reset();
+  p.fixed = false;
 }
 
 void PhysicsWorld::Impl::Place(ColliderProxy& p) {
@@ -248,7 +261,13 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
   // Static objects sleep so Bullet leaves them alone until something moves near them.
   o.setActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o.setFriction(0.6f);
-  world.addCollisionObject(&o, want.group, group::MaskFor(want.group));
+  // What never moves on its own stays out of Bullet's per-step walks.
+  p.fixed = want.group == group::Static || want.group == group::StaticTrigger;
+  if (p.fixed) {
+    world.AddFixedObject(&o, want.group, group::MaskFor(want.group));
+  } else {
+    world.addCollisionObject(&o, want.group, group::MaskFor(want.group));
+  }
   p.collider->GetTransform().Position();  // refresh, so later changes bump the version
   p.version = p.collider->GetTransform().Version();
 }
@@ -307,10 +326,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   b->parts.clear();
   b->triggers.clear();
   for (ColliderProxy* p : attached) {
-    if (p->object) {
-      world.removeCollisionObject(p->object.get());
-      p->object.reset();
-    }
+    if (p->object) RemoveObject(*p);
     p->body = nullptr;
     p->childIndex = -1;
   }

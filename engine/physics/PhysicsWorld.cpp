@@ -47,7 +47,7 @@ PhysicsWorld::Impl::~Impl() {
   for (auto& [transform, watch] : watched) transform->SetListener(nullptr);
   watched.clear();
   for (auto& p : colliders) {
-    if (p->object) world.removeCollisionObject(p->object.get());
+    RemoveObject(*p);
     PhysicsAccess::Proxy(*p->collider) = nullptr;
   }
   for (auto& b : bodies) {
@@ -78,20 +78,25 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::SyncIfStale() {
   long long frame = owner ? owner->time.frameCount() : 0;
-  if (frame != syncedFrame || steps != syncedStep) SyncAll();
+  if (frame != syncedFrame || steps != syncedStep) {
+    SyncAll();
+    return;
+  }
+  // Within a frame, what moved since the last query is seen by the next one.
+  if (!changed.empty()) SyncMoved();
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-  SyncChangedStatics();
+  SyncMoved();
   for (size_t i = 0; i < everyStep.size(); ++i) {
-    if (everyStep[i]->Standalone()) SyncCollider(*everyStep[i]);
+    if (everyStep[i]->Standalone()) SyncFields(*everyStep[i]);
   }
   for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
   syncedFrame = owner ? owner->time.frameCount() : 0;
   syncedStep = steps;
 }
 
-void PhysicsWorld::Impl::SyncChangedStatics() {
+void PhysicsWorld::Impl::SyncMoved() {
   std::vector<ColliderProxy*> moved;
   while (!changed.empty()) {
     std::vector<Transform*> batch;
@@ -110,6 +115,11 @@ void PhysicsWorld::Impl::SyncChangedStatics() {
   }
 }
 
+void PhysicsWorld::Impl::FieldsChanged(ColliderProxy& p) {
+  p.fieldsSet = true;
+  if (p.watching) TransformChanged(*p.watching);
+}
+
 void PhysicsWorld::Impl::TransformChanged(Transform& t) {
   auto it = watched.find(&t);
   if (it == watched.end() || it->second.queued) return;
@@ -117,12 +127,20 @@ void PhysicsWorld::Impl::TransformChanged(Transform& t) {
   changed.push_back(&t);
 }
 
+// The every-step look at a collider whose transform did not tell of a move: its fields only,
+// compared in place.
+void PhysicsWorld::Impl::SyncFields(ColliderProxy& p) {
+  const Collider& c = *p.collider;
+  if ((c.isTrigger && !p.character) != p.trigger || !c.StillDescribes(p.shape)) RebuildShape(p);
+}
+
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
   Collider& c = *p.collider;
   const Transform& t = *p.transform;
   bool moved = t.Version() != p.version;
-  // Level geometry marked static is looked at again only when something moved it.
-  if (!moved && p.markedStatic) return;
+  // Level geometry marked static is looked at again only when something moved it or set a field.
+  if (!moved && p.markedStatic && !p.fieldsSet) return;
+  p.fieldsSet = false;
   bool trigger = c.isTrigger && !p.character;
   if (trigger != p.trigger) {
     RebuildShape(p);
@@ -134,13 +152,14 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
     Place(p);
     return;
   }
-  ColliderShape shape = c.Shape();
-  Vec3 scale = moved ? t.LossyScale() : p.scale;
-  if (!(shape == p.shape) || scale != p.scale) {
+  if (!moved) {
+    if (!c.StillDescribes(p.shape)) RebuildShape(p);
+    return;
+  }
+  if (!c.StillDescribes(p.shape) || t.LossyScale() != p.scale) {
     RebuildShape(p);
     return;
   }
-  if (!moved) return;
   // A static collider moved by hand (a door swinging): what rested on it or sleeps where it
   // goes must notice.
   bool wake = p.objectGroup == group::Static;
@@ -180,17 +199,17 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& b) {
     }
     const Transform& t = *part->transform;
     bool moved = t.Version() != part->version;
-    if (!moved && part->markedStatic) continue;
+    if (!moved && part->markedStatic && !part->fieldsSet) continue;
+    part->fieldsSet = false;
     if (moved && t.Parent() != part->parent) {
       replace.push_back(part);
       continue;
     }
     Vec3 scale = moved ? t.LossyScale() : part->scale;
-    ColliderShape shape = c.Shape();
-    if (!(shape == part->shape) || scale != part->scale) {
-      part->shape = shape;
+    if (!c.StillDescribes(part->shape) || scale != part->scale) {
+      part->shape = c.Shape();
       part->scale = scale;
-      part->btShape = BuildShape(shape, scale, part->hull, MeshShape(shape));
+      part->btShape = BuildShape(part->shape, scale, part->hull, MeshShape(part->shape));
       rebuild = true;
       continue;
     }
