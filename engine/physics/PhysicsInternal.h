@@ -146,7 +146,17 @@ struct PhysicsWorld::Impl : TransformListener {
   Impl();
   ~Impl();
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, 4 MB
+  // written through when the world is made; our scenes touch a few dozen pairs at once. Past
+  // the pools Bullet takes each one from the heap, so only their size is a guess.
+  static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

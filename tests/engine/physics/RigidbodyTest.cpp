@@ -136,5 +136,33 @@ TEST_F(RigidbodyTest, DragSlowsAndUseGravityOffFloats) {
   EXPECT_NEAR(go->transform.Position().y, 5.0f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, MoreTouchingPairsThanThePhysicsPoolsHoldAllCollide) {
+  // 400 crates in a grid, each resting on the ground and pressing its neighbours: well over a
+  // thousand touching pairs, more than the contact pools hold, so most come from the heap.
+  Ground();
+  std::vector<GameObject*> crates;
+  for (int x = 0; x < 20; ++x) {
+    for (int z = 0; z < 20; ++z) {
+      crates.push_back(Make("Crate", Vec3(float(x), 0.6f, float(z)), [](GameObject& o) {
+        o.AddComponent<BoxCollider>();
+        o.AddComponent<Rigidbody>();
+      }));
+    }
+  }
+  Step(100);
+  int resting = 0;
+  for (GameObject* c : crates) {
+    float y = c->transform.Position().y;
+    if (y > 0.4f && y < 0.7f) ++resting;
+  }
+  EXPECT_EQ(resting, int(crates.size()));
+  // Taken away and dropped again: the pairs' memory goes back and is used again.
+  for (size_t i = 0; i < crates.size(); i += 2) W().Destroy(crates[i]);
+  Step();
+  for (size_t i = 1; i < crates.size(); i += 2) crates[i]->transform.SetPosition(crates[i]->transform.Position() + Vec3(0, 2, 0));
+  Step(150);
+  for (size_t i = 1; i < crates.size(); i += 2) EXPECT_NEAR(crates[i]->transform.Position().y, 0.5f, 0.1f) << i;
+}
+
 }  // namespace
 }  // namespace physics_test
