@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SaveStorage.h"
+#include "engine/ui/UiChanges.h"
 
 #include <cctype>
 #include <cmath>
@@ -710,6 +711,8 @@ void AssignPath(World& world, const std::string& path, const json& value) {
     if (!field.read(c, value, ctx, err)) throw EvalError{path + ": " + err};
     ctx.Resolve();
     if (!errors.empty()) throw EvalError{path + ": " + errors.front().message};
+    // Any field of the interface's, a control's parts included, may change its layout.
+    if (dynamic_cast<UiComponent*>(&c)) MarkUiChanged(world);
   };
   if (segments.size() == 2) {
     for (auto& c : obj.Components()) {

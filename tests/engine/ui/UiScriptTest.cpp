@@ -75,3 +75,16 @@ TEST(HeadlessExecutable, LinksNoDisplayGpuOrAudioLibrary) {
     EXPECT_EQ(output.find(lib), std::string::npos) << "the headless game links " << lib << ":\n" << output;
   }
 }
+
+// A script sets what a control is made of (here the toggle's check mark, hidden while the
+// toggle is off): the next press sees it, though nothing moved.
+TEST_F(UiScriptTest, SetChangesTheInterfaceAtOnce) {
+  const Vec2 stick = Centre("Fixed Joystick");
+  ASSERT_EQ(Events().HandlerAt(stick), &Object("Fixed Joystick"));
+  auto r = RunScript(w, "set Pause.Toggle.graphic \"Fixed Joystick\"\n");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_NE(Events().HandlerAt(stick), &Object("Fixed Joystick"));
+  r = RunScript(w, "set Pause.Toggle.isOn true\n");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(Events().HandlerAt(stick), &Object("Fixed Joystick"));
+}
