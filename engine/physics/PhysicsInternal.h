@@ -76,8 +76,9 @@ struct ColliderProxy : PhysicsHost {
   const Transform* transform = nullptr;  // the collider's object's, cached for the per-step check
   bool markedStatic = false;             // its object is marked static: fields checked when moved
   bool fieldsSet = false;                // or when a field was set by name since the last sync
-  // How the world notices its changes: its transform is watched (a move is told), and unless
-  // it is marked static it is in the list whose fields are compared every step (its index).
+  // How the world notices its changes when standalone: its transform is watched (a move is
+  // told), and unless it is marked static it is in the list whose fields are compared every
+  // step (its index there). A body's parts are looked at with their body.
   Transform* watching = nullptr;
   size_t everyStepSlot = kNotListed;
   static constexpr size_t kNotListed = ~size_t(0);
@@ -195,10 +196,12 @@ struct PhysicsWorld::Impl : TransformListener {
   void ApplyBodySettings(BodyProxy& b);
   void AddToWorld(BodyProxy& b);
   void RemoveFromWorld(BodyProxy& b);
-  // Watches a collider's transform and keeps it in the every-step list unless it is marked
-  // static; Untrack takes it out of both.
-  void Track(ColliderProxy& p);
+  // Watches a standalone collider's transform and keeps it in the every-step list unless it
+  // is marked static; Untrack takes it out of both.
+  void Track(ColliderProxy& p, bool standalone);
   void Untrack(ColliderProxy& p);
+  void Unlist(ColliderProxy& p);
+  void Unwatch(ColliderProxy& p);
   void TransformChanged(Transform& transform) override;
   // A field of the collider was set by name: it is looked at in the next sync.
   void FieldsChanged(ColliderProxy& p);

@@ -116,34 +116,41 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   if (p->character) ReplaceHierarchy(c.GetGameObject());
 }
 
-void PhysicsWorld::Impl::Track(ColliderProxy& p) {
+void PhysicsWorld::Impl::Track(ColliderProxy& p, bool standalone) {
+  // A solid part of a body is looked at with its body each step instead.
   Transform* transform = &p.collider->GetTransform();
-  if (!p.watching) {
+  if (standalone && !p.watching) {
     watched[transform].proxies.push_back(&p);
     p.watching = transform;
     transform->SetListener(this);
     transform->Position();  // read, so that its first change is told
+  } else if (!standalone) {
+    Unwatch(p);
   }
   bool listed = p.everyStepSlot != ColliderProxy::kNotListed;
-  if (p.markedStatic && listed) {
-    size_t slot = p.everyStepSlot;
-    everyStep[slot] = everyStep.back();
-    everyStep[slot]->everyStepSlot = slot;
-    everyStep.pop_back();
-    p.everyStepSlot = ColliderProxy::kNotListed;
-  } else if (!p.markedStatic && !listed) {
+  if (!standalone || p.markedStatic) {
+    Unlist(p);
+  } else if (!listed) {
     p.everyStepSlot = everyStep.size();
     everyStep.push_back(&p);
   }
 }
 
 void PhysicsWorld::Impl::Untrack(ColliderProxy& p) {
-  if (size_t slot = p.everyStepSlot; slot != ColliderProxy::kNotListed) {
-    everyStep[slot] = everyStep.back();
-    everyStep[slot]->everyStepSlot = slot;
-    everyStep.pop_back();
-    p.everyStepSlot = ColliderProxy::kNotListed;
-  }
+  Unlist(p);
+  Unwatch(p);
+}
+
+void PhysicsWorld::Impl::Unlist(ColliderProxy& p) {
+  size_t slot = p.everyStepSlot;
+  if (slot == ColliderProxy::kNotListed) return;
+  everyStep[slot] = everyStep.back();
+  everyStep[slot]->everyStepSlot = slot;
+  everyStep.pop_back();
+  p.everyStepSlot = ColliderProxy::kNotListed;
+}
+
+void PhysicsWorld::Impl::Unwatch(ColliderProxy& p) {
   if (Transform* transform = std::exchange(p.watching, nullptr)) {
     auto it = watched.find(transform);
     if (it == watched.end()) return;
@@ -232,7 +239,7 @@ void PhysicsWorld::Impl::Place(ColliderProxy& p) {
   p.transform = &p.collider->GetTransform();
   p.parent = p.transform->Parent();
   p.markedStatic = p.collider->GetGameObject().IsStatic();
-  Track(p);
+  Track(p, !want.part);
   p.ownerKey = want.ownerKey;
   p.body = want.body;
   p.mover = want.mover;

@@ -88,9 +88,7 @@ void PhysicsWorld::Impl::SyncIfStale() {
 
 void PhysicsWorld::Impl::SyncAll() {
   SyncMoved();
-  for (size_t i = 0; i < everyStep.size(); ++i) {
-    if (everyStep[i]->Standalone()) SyncFields(*everyStep[i]);
-  }
+  for (size_t i = 0; i < everyStep.size(); ++i) SyncFields(*everyStep[i]);
   for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
   syncedFrame = owner ? owner->time.frameCount() : 0;
   syncedStep = steps;
