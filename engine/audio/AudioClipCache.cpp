@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -11,9 +13,41 @@ namespace {
 
 using Key = std::tuple<std::string, std::string, int>;  // content root, clip name, rate
 
-std::map<Key, std::shared_ptr<const AudioClip>>& Clips() {
-  static std::map<Key, std::shared_ptr<const AudioClip>> clips;
-  return clips;
+struct Cached {
+  std::shared_ptr<const AudioClip> clip;  // null: the recipe is missing or unusable
+  long long lastAsked = 0;
+};
+
+struct Cache {
+  std::map<Key, Cached> clips;
+  long long asks = 0;
+  size_t idleBudget = size_t(4) << 20;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+size_t Bytes(const Cached& c) { return c.clip ? c.clip->samples.size() * sizeof(float) : 0; }
+
+// Drops the clips nobody holds, least recently asked for first, until the rest fit the budget.
+void KeepWithinBudget(Cache& cache) {
+  std::vector<std::map<Key, Cached>::iterator> idle;
+  size_t idleBytes = 0;
+  for (auto it = cache.clips.begin(); it != cache.clips.end(); ++it) {
+    if (it->second.clip && it->second.clip.use_count() == 1) {
+      idle.push_back(it);
+      idleBytes += Bytes(it->second);
+    }
+  }
+  if (idleBytes <= cache.idleBudget) return;
+  std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastAsked < b->second.lastAsked; });
+  for (auto it : idle) {
+    if (idleBytes <= cache.idleBudget) break;
+    idleBytes -= Bytes(it->second);
+    cache.clips.erase(it);
+  }
 }
 
 std::shared_ptr<const AudioClip> Render(const std::filesystem::path& file, const std::string& name,
@@ -55,14 +89,32 @@ std::shared_ptr<const AudioClip> AudioClipCache::Get(const std::filesystem::path
     return nullptr;
   }
   Key key{contentRoot.string(), clipName, sampleRate};
-  auto& clips = Clips();
-  if (auto it = clips.find(key); it != clips.end()) return it->second;
+  Cache& cache = TheCache();
+  if (auto it = cache.clips.find(key); it != cache.clips.end()) {
+    it->second.lastAsked = ++cache.asks;
+    return it->second.clip;
+  }
+  // Room for it first, among the clips nobody holds now.
+  KeepWithinBudget(cache);
   // A failed recipe is remembered as null too, so it is not rendered again every time.
   auto clip = Render(RecipeFile(contentRoot, clipName), clipName, sampleRate);
-  clips.emplace(std::move(key), clip);
+  cache.clips.emplace(std::move(key), Cached{clip, ++cache.asks});
   return clip;
 }
 
-void AudioClipCache::Clear() { Clips().clear(); }
+void AudioClipCache::Clear() { TheCache().clips.clear(); }
+
+void AudioClipCache::SetIdleBudget(size_t bytes) {
+  TheCache().idleBudget = bytes;
+  KeepWithinBudget(TheCache());
+}
+
+size_t AudioClipCache::IdleBudget() { return TheCache().idleBudget; }
+
+size_t AudioClipCache::CachedBytes() {
+  size_t bytes = 0;
+  for (const auto& [key, cached] : TheCache().clips) bytes += Bytes(cached);
+  return bytes;
+}
 
 }  // namespace engine

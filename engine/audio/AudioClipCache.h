@@ -1,7 +1,8 @@
 #pragma once
 // Clips by name: the clip "doorClose" is the recipe <content>/sounds/doorClose.json, rendered
-// by the synthesiser the first time it is asked for (at the backend's sample rate) and kept
-// for the rest of the process.
+// by the synthesiser the first time it is asked for (at the backend's sample rate). A clip
+// stays while anything plays it; clips nobody holds are kept up to a budget of samples (the
+// most recently asked for first) and rendered again, the same, when asked for after that.
 #include "engine/audio/Synth.h"
 
 #include <filesystem>
@@ -25,6 +26,11 @@ class AudioClipCache {
                                           std::string_view name);
   // Forgets every rendered clip (tests that rewrite recipes).
   static void Clear();
+  // Bytes of samples kept for clips nobody holds (4 MB: a level's worth of sounds).
+  static void SetIdleBudget(size_t bytes);
+  static size_t IdleBudget();
+  // Bytes of samples of every clip in the cache, held or not.
+  static size_t CachedBytes();
 };
 
 }  // namespace engine
