@@ -98,8 +98,7 @@ void BM_WindowedLevel1PeakMemory(benchmark::State& state) {
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
+      if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
       execv(argv[0], argv.data());
       _exit(127);
     }
