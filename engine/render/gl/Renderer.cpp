@@ -239,6 +239,8 @@ void Renderer::Impl::DrawInto(GLuint framebuffer, World& w, int width, int heigh
 
 void Renderer::SetOcclusionCulling(bool on) { impl->world.occlusionCulling = on; }
 
+void Renderer::SetBaseInstanceDraws(bool on) { impl->world.baseInstanceDraws = on; }
+
 void Renderer::SetRenderScale(float scale) { impl->renderScale = RenderScale::Fixed(scale).Scale(); }
 
 float Renderer::GetRenderScale() const { return impl->renderScale; }

@@ -56,6 +56,9 @@ class Renderer {
   // Leaving out objects hidden behind walls (on by default); off draws everything in view,
   // which must give the same picture.
   void SetOcclusionCulling(bool on);
+  // Draw calls that start at any object of the frame's stream where the driver has them (on by
+  // default); off draws as drivers without them do, which must give the same picture.
+  void SetBaseInstanceDraws(bool on);
   // The share of the window's pixels along each side that the world is drawn at (clamped to
   // [0.5, 1]; 1 by default): below 1 it is drawn smaller and scaled up, and the interface is
   // drawn over it at full size (engine/render/RenderScale.h).

@@ -82,6 +82,7 @@ void SetRows(const Mat4& m, float* r0, float* r1, float* r2) {
 
 bool WorldPass::Init(TextCache* textCache, std::string& error) {
   text = textCache;
+  haveBaseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
   static_assert(shaders::kMaxLightsPerObject == 3);
   static_assert(kProgramCount == shaders::kPatternCount * kLightCounts);
   // Two programs now, so a driver that cannot build them fails at start, not in the game.
@@ -257,6 +258,20 @@ void WorldPass::PointInstances(Mesh& mesh, size_t first) {
     glVertexAttribPointer(7 + k, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, lights) + k * 4 * sizeof(float)));
   }
   (void)mesh;
+}
+
+void WorldPass::DrawInstances(Mesh& mesh, size_t first, size_t count) {
+  glBindVertexArray(mesh.vao.Id());
+  if (haveBaseInstance && baseInstanceDraws) {
+    // The VAO reads the stream from its start; the draw says where this run begins.
+    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count),
+                                        GLuint(first));
+    return;
+  }
+  PointInstances(mesh, first);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+  // Back to the stream's start, as the base-instance path and a newly made VAO expect.
+  PointInstances(mesh, 0);
 }
 
 void WorldPass::CollectLights(const World& world, const Vec3& cameraPosition) {
@@ -436,19 +451,19 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     else opaque.push_back(item);
   }
 
-  // Opaque nearest first (the depth test then skips hidden pixels): within each group, and the
-  // groups by their nearest object. See-through ones farthest first, one by one.
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    return a.group != b.group ? a.group < b.group : a.distance < b.distance;
-  });
+  // Opaque objects strictly nearest first, each run the neighbours in that order that share a
+  // mesh and program: the depth test then leaves hidden pixels unlit. Grouping whole groups
+  // instead (fewer, larger calls) lit about two thirds of the screen a second time in the
+  // house, which on a software rasteriser costs far more than the extra calls.
+  // See-through ones farthest first, one by one.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
   upload.clear();
   runs.clear();
   for (const Item& item : opaque) {
-    if (runs.empty() || runs.back().group != item.group) runs.push_back({item.distance, item.group, upload.size(), 0});
+    if (runs.empty() || runs.back().group != item.group) runs.push_back({item.group, upload.size(), 0});
     ++runs.back().count;
     upload.push_back(instances[item.instance]);
   }
-  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
   std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
   size_t firstTransparent = upload.size();
   for (const Item& item : transparent) upload.push_back(instances[item.instance]);
@@ -501,9 +516,7 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
   for (const Run& run : runs) {
     if (!useGroup(run.group)) continue;
     Mesh& mesh = meshOf(run.group);
-    glBindVertexArray(mesh.vao.Id());
-    PointInstances(mesh, run.first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(run.count));
+    DrawInstances(mesh, run.first, run.count);
     ++stats.drawCalls;
     stats.triangles += int(mesh.indexCount / 3 * GLsizei(run.count));
   }
@@ -520,9 +533,7 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     for (size_t k = 0; k < transparent.size(); ++k) {
       if (!useGroup(transparent[k].group)) continue;
       Mesh& mesh = meshOf(transparent[k].group);
-      glBindVertexArray(mesh.vao.Id());
-      PointInstances(mesh, firstTransparent + k);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      DrawInstances(mesh, firstTransparent + k, 1);
       ++stats.drawCalls;
       stats.triangles += int(mesh.indexCount / 3);
     }

@@ -2,9 +2,8 @@
 // Draws the world as seen by a camera: the mesh renderers of its culling layers, lit per pixel
 // by up to 15 lights a frame and the 3 strongest on each object, fogged; then the scene's sky
 // where nothing was drawn (world cameras only), 3D text labels, see-through objects far to
-// near, and debug lines. Opaque objects are instanced: one draw
-// call for all objects of the same mesh, pattern and number of lights, the groups and the
-// objects in them nearest first.
+// near, and debug lines. Opaque objects are drawn strictly nearest first, instanced: one draw
+// call for each run of neighbours in that order that share a mesh, pattern and number of lights.
 #include "engine/math/Math.h"
 #include "engine/render/OcclusionBuffer.h"
 #include "engine/render/SceneLighting.h"
@@ -41,6 +40,10 @@ struct WorldPassStats {
 class WorldPass {
  public:
   bool occlusionCulling = true;
+  // Draws that start at any object of the stream, where the driver has them (OpenGL 4.2 or
+  // ARB_base_instance); off, or without them, each run points the instance attributes at its
+  // first object.
+  bool baseInstanceDraws = true;
 
   bool Init(TextCache* text, std::string& error);
   // Draws for `camera` into the current framebuffer (viewport already set). `lighting` is the
@@ -81,7 +84,6 @@ class WorldPass {
   };
   // A run of items of one group, drawn with one call.
   struct Run {
-    float nearest;
     uint64_t group;
     size_t first, count;
   };
@@ -120,6 +122,8 @@ class WorldPass {
   void CollectLights(const World& world, const Vec3& cameraPosition);
   uint32_t ChooseLights(const Vec3& centre, float radius, uint32_t& slots) const;
   void PointInstances(Mesh& mesh, size_t firstInstance);
+  // Draws `count` objects of the frame's stream from `first` on with `mesh` (program set).
+  void DrawInstances(Mesh& mesh, size_t first, size_t count);
   void DrawLabels(const World& world, unsigned layerMask, const Mat4& viewProjection, const Vec3& cameraPosition,
                   const SceneLighting& lighting, WorldPassStats& stats);
   void DrawSky(const Mat4& viewProjection, const Vec3& cameraPosition, const SceneLighting& lighting,
@@ -132,6 +136,7 @@ class WorldPass {
   std::unordered_map<const PrimitiveMesh*, int> sharedSlots;
   std::array<SurfaceProgram, kProgramCount> programs;
   GlBuffer instanceBuffer;
+  bool haveBaseInstance = false;  // the driver's
 
   GlProgram labelProgram;
   GlVertexArray labelVao;

@@ -1,5 +1,6 @@
-// The chapter-1 house as a player sees it. Objects behind walls are left out of drawing; that
-// must never change the picture, seen from anywhere in the house or the yard.
+// The chapter-1 house as a player sees it. Objects behind walls are left out of drawing, and
+// drivers without base-instance draws take another way; neither may change the picture, seen
+// from anywhere in the house or the yard.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "tests/engine/render/gpu/GpuTestSupport.h"
@@ -61,6 +62,10 @@ TEST_F(GpuTest, Level1LooksTheSameWithAndWithoutWhatTheWallsHide) {
     occluded += Renderer().Stats().occluded;
     gl::RgbImage everything = draw(false);
     EXPECT_EQ(DifferentPixels(culled, everything), 0) << v.where << ", turned " << v.yaw << "°";
+    Renderer().SetBaseInstanceDraws(false);
+    gl::RgbImage pointedRuns = draw(true);
+    Renderer().SetBaseInstanceDraws(true);
+    EXPECT_EQ(DifferentPixels(culled, pointedRuns), 0) << v.where << ", turned " << v.yaw << "°, runs pointed one by one";
   }
   Renderer().SetOcclusionCulling(true);
   // And it does leave things out: most of the house is behind some wall from anywhere.
