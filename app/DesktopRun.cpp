@@ -253,13 +253,20 @@ bool DesktopRun::Frame() {
     }
     return false;
   }
-  r.window.Swap();
   // The automatic render scale follows what the frame cost (scripted and screenshot runs keep
-  // theirs, so pictures repeat).
-  if (!r.fixedStep) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    r.settings.renderScale.FrameTook(float(double(now - frameStart) / double(SDL_GetPerformanceFrequency())));
+  // theirs, so pictures repeat). With vsync the swap waits for the display, so a frame that
+  // takes less than the display's period would look as long as it: the frame is finished
+  // first and judged by then (a software driver finishes it in the swap anyway).
+  const bool judging = !r.fixedStep && r.settings.renderScale.IsAutomatic();
+  auto secondsSince = [](Uint64 start) {
+    return float(double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency()));
+  };
+  if (judging && r.vsync) {
+    r.renderer.Finish();
+    r.settings.renderScale.FrameTook(secondsSince(frameStart));
   }
+  r.window.Swap();
+  if (judging && !r.vsync) r.settings.renderScale.FrameTook(secondsSince(frameStart));
   if (options.screenshot.empty() && options.frames >= 0 && r.frames >= options.frames) return false;
   WaitForFrameCap(frameStart);
   return true;

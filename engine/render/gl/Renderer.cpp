@@ -237,6 +237,8 @@ void Renderer::Impl::DrawInto(GLuint framebuffer, World& w, int width, int heigh
   m.stats.sharedMeshes = m.world.SharedMeshCount();
 }
 
+void Renderer::Finish() { glFinish(); }
+
 void Renderer::SetOcclusionCulling(bool on) { impl->world.occlusionCulling = on; }
 
 void Renderer::SetBaseInstanceDraws(bool on) { impl->world.baseInstanceDraws = on; }

@@ -50,6 +50,9 @@ class Renderer {
   // As large as a width × height picture fits in a drawable of drawableWidth × drawableHeight,
   // centred.
   static Placement Fit(int width, int height, int drawableWidth, int drawableHeight);
+  // Waits until the frame drawn so far is finished (glFinish): what it cost, apart from any
+  // wait for the display that swapping the buffers adds.
+  void Finish();
   // The frame just drawn (before the buffers are swapped), row 0 at the top.
   RgbImage ReadPixels(int width, int height) const;
   const RenderStats& Stats() const;
