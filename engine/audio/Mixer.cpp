@@ -119,9 +119,17 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
 
 void Mixer::Render(float* out, int frames) {
   std::fill(out, out + 2 * size_t(std::max(frames, 0)), 0.0f);
+  // The master level glides only while something is being heard (a jump would click); after
+  // silence it takes its new value at once, so a sound that starts after a volume change (a new
+  // device, the settings screen) starts at that level.
+  if (!heardLastBlock) masterNow = masterGain;
+  heardLastBlock = false;
   if (paused || frames <= 0) return;
   for (Voice& v : voices) {
-    if (v.active && !v.paused) MixVoice(v, out, frames);
+    if (v.active && !v.paused) {
+      MixVoice(v, out, frames);
+      heardLastBlock = true;
+    }
   }
   for (int i = 0; i < frames; ++i) {
     masterNow += std::clamp(masterGain - masterNow, -rampStep, rampStep);

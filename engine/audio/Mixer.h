@@ -54,6 +54,7 @@ class Mixer {
   VoiceId nextId = 1;
   bool paused = false;
   float masterGain = 1.0f, masterNow = 1.0f;
+  bool heardLastBlock = false;  // a voice was mixed into the last rendered block
   float rampStep;  // largest gain change per sample
 };
 

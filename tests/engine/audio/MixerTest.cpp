@@ -135,6 +135,26 @@ TEST(Mixer, MasterGainScalesTheMix) {
   EXPECT_NEAR(out[2 * 99], 0.4f, 1e-4);
 }
 
+// A level set in silence (a device just opened, the settings screen before the level's first
+// sound) holds from the first sample of the next sound; one changed while a sound plays glides
+// there without a click.
+TEST(Mixer, TheMasterGainJumpsAfterSilenceAndGlidesWhileSounding) {
+  for (bool renderedSilenceFirst : {false, true}) {
+    Mixer m(kRate * 100);
+    if (renderedSilenceFirst) Render(m, 10);
+    m.SetMasterGain(0.25f);
+    m.Start(Constant(0.8f, 100000, kRate * 100), 0, Params(1, -1));
+    auto out = Render(m, 10);
+    EXPECT_NEAR(out[0], 0.2f, 1e-4) << "the first sample; silence rendered first: " << renderedSilenceFirst;
+
+    m.SetMasterGain(1.0f);
+    out = Render(m, 2000);
+    EXPECT_LT(out[0], 0.3f) << "no jump while sounding";
+    EXPECT_GT(out[2], out[0]);
+    EXPECT_NEAR(out[2 * 1999], 0.8f, 1e-4) << "there after the glide";
+  }
+}
+
 TEST(Mixer, AFullMixerGivesUpItsQuietestVoice) {
   Mixer m(kRate, 2);
   VoiceId loud = m.Start(Constant(0.5f, 1000), 0, Params(1));
