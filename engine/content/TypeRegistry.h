@@ -25,6 +25,7 @@
 // (CheckContent) proves from the same declarations that every scene holds what its
 // behaviours need. Defaults are the members' own initialisers; nothing else repeats the list.
 #include "engine/content/FieldCodec.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lookup.h"
 #include "engine/core/TypeInfo.h"
@@ -276,7 +277,11 @@ template <class T>
 void TypeRegistry::Add(const std::string& name) {
   TypeInfo& info = NewType(name, std::type_index(typeid(T)));
   if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
-    info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.create = [] {
+      auto component = std::make_unique<T>();
+      if constexpr (std::is_base_of_v<Behaviour, T>) component->DeclareFrameHooks(FrameHooksOf<T>());
+      return std::unique_ptr<Component>(std::move(component));
+    };
   }
   TypeBuilder<T> builder(info);
   T::Bind(builder);

@@ -5,14 +5,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace engine {
+
+int ComponentClassNumber(std::type_index type) {
+  static std::mutex guard;
+  static std::unordered_map<std::type_index, int> numbers;
+  std::lock_guard<std::mutex> lock(guard);
+  return numbers.emplace(type, int(numbers.size())).first->second;
+}
 
 Transform& Component::GetTransform() const { return owner->transform; }
 World& Component::GetWorld() const { return owner->GetWorld(); }
-
-bool Component::IsActiveAndEnabled() const {
-  return enabled && !destroyPending && owner->ActiveInHierarchy();
-}
 
 std::string Component::TypeName() const { return typeInfo ? typeInfo->name : "?"; }
 
@@ -23,7 +29,7 @@ void Component::SetEnabled(bool value) {
   if (value && !enabledNotified) {
     enabledNotified = true;
     OnEnable();
-    if (auto* b = dynamic_cast<Behaviour*>(this); b && !b->Started()) owner->GetWorld().QueueStart(*b);
+    if (auto* b = ComponentAs<Behaviour>(this); b && !b->Started()) owner->GetWorld().QueueStart(*b);
   } else if (!value && enabledNotified) {
     enabledNotified = false;
     OnDisable();

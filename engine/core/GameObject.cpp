@@ -109,7 +109,7 @@ void GameObject::NotifyEnableState(bool notify) {
     if (should && !c->enabledNotified) {
       c->enabledNotified = true;
       c->OnEnable();
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->Started()) world.QueueStart(*b);
+      if (auto* b = ComponentAs<Behaviour>(c); b && !b->Started()) world.QueueStart(*b);
     } else if (!should && c->enabledNotified) {
       c->enabledNotified = false;
       c->OnDisable();
@@ -128,7 +128,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
     if (raw->enabled && !raw->enabledNotified && !raw->destroyPending) {
       raw->enabledNotified = true;
       raw->OnEnable();
-      if (auto* b = dynamic_cast<Behaviour*>(raw)) world.QueueStart(*b);
+      if (auto* b = ComponentAs<Behaviour>(raw)) world.QueueStart(*b);
     }
   }
   return raw;

@@ -6,12 +6,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 namespace engine {
 
+class Behaviour;
 class World;
+template <class T>
+constexpr unsigned FrameHooksOf();  // Behaviour.h
 
 // Layers used by rays and cameras. "IgnoreRaycast" objects are skipped by rays and pointers;
 // "Hand" holds the first-person models drawn by the overlay camera.
@@ -56,7 +60,7 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyPending) return t;
     }
     return nullptr;
   }
@@ -64,7 +68,7 @@ class GameObject : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyPending) out.push_back(t);
     }
     return out;
   }
@@ -78,6 +82,7 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    if constexpr (std::is_base_of_v<Behaviour, T>) raw->DeclareFrameHooks(FrameHooksOf<T>());
     AttachComponent(std::move(c), std::type_index(typeid(T)));
     return raw;
   }
@@ -109,6 +114,11 @@ class GameObject : public Object {
   size_t worldIndex = 0;   // position in the world's object list
   std::vector<std::unique_ptr<Component>> components;
 };
+
+// Inline: the frame's hook loops ask it of every behaviour.
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled && !destroyPending && owner->ActiveInHierarchy();
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

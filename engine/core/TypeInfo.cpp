@@ -43,7 +43,7 @@ TypeInfo& TypeRegistry::NewType(const std::string& name, std::type_index type) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-  auto it = byName.find(std::string(name));
+  auto it = byName.find(name);
   return it == byName.end() ? nullptr : it->second;
 }
 

@@ -3,6 +3,8 @@
 // bound fields and methods, its class-wide fields and its declared lookups. Types declare all
 // of it in their Bind (engine/content/TypeRegistry.h); the world, the content loader, scripts
 // and the content check read it here.
+#include "engine/core/StringMap.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -85,7 +87,7 @@ class TypeRegistry {
  private:
   TypeInfo& NewType(const std::string& name, std::type_index type);
   std::vector<std::unique_ptr<TypeInfo>> types;
-  std::unordered_map<std::string, TypeInfo*> byName;
+  StringMap<TypeInfo*> byName;
   std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 

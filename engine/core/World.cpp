@@ -15,24 +15,38 @@ namespace {
 
 World* current = nullptr;
 
-// One of the frame's hooks on every started, active and enabled behaviour, timed when the
-// world's timings are on. The hook is a template argument so the untimed loop stays a plain
-// virtual call.
+// One of the frame's hooks on every started, active and enabled behaviour that has it, timed
+// when the world's timings are on. The hook is a template argument so the untimed loop stays a
+// plain virtual call. Timed, every behaviour is called, as the timings count each hook.
 template <void (Behaviour::*Hook)()>
-void RunBehaviours(const World& world, const std::vector<Behaviour*>& behaviours) {
+void RunBehaviours(const World& world, const std::vector<Behaviour*>& all, const std::vector<Behaviour*>& having) {
   // Behaviours added meanwhile wait for the next frame; a removed one leaves a null.
-  const size_t count = behaviours.size();
   if (BehaviourTimings* timings = BehaviourTimings::Of(world)) {
+    const size_t count = all.size();
     for (size_t i = 0; i < count; ++i) {
-      Behaviour* b = behaviours[i];
+      Behaviour* b = all[i];
       if (b && b->Started() && b->IsActiveAndEnabled()) timings->Run(*b, Hook);
     }
     return;
   }
+  const size_t count = having.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours[i];
+    Behaviour* b = having[i];
     if (b && b->Started() && b->IsActiveAndEnabled()) (b->*Hook)();
   }
+}
+
+// Drops the nulls from a list of behaviours, keeping the order; `reslot` is told each one's
+// new index.
+template <class Reslot>
+void Compact(std::vector<Behaviour*>& list, Reslot reslot) {
+  size_t out = 0;
+  for (Behaviour* b : list) {
+    if (!b) continue;
+    reslot(*b, out);
+    list[out++] = b;
+  }
+  list.resize(out);
 }
 
 }  // namespace
@@ -51,13 +65,18 @@ size_t World::NextServiceSlot() {
   return next++;
 }
 
+size_t World::NextSystemSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 World::~World() {
   // Free in reverse creation order without calling hooks into half-destroyed systems.
   for (auto& running : coroutines) {
     if (running.handle) running.handle.destroy();
   }
   coroutines.clear();
-  for (auto& s : systems) s.system->OnSceneUnloading(*this);
+  for (auto& s : systems) s->OnSceneUnloading(*this);
   for (auto& obj : objects) {
     for (auto& c : obj->components) {
       if (c->enabledNotified) {
@@ -70,6 +89,7 @@ World::~World() {
     for (auto& c : obj->components) c->OnDestroy();
   }
   objects.clear();
+  systemsByType.clear();
   systems.clear();
   if (current == this) current = nullptr;
 }
@@ -181,15 +201,29 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 void World::RegisterComponent(Component& component) {
-  if (!component.typeInfo) component.typeInfo = Types().Find(std::type_index(typeid(component)));
+  const std::type_index type(typeid(component));
+  if (component.classNumber < 0) component.classNumber = ComponentClassNumber(type);
+  if (!component.typeInfo) component.typeInfo = Types().Find(type);
   if (component.typeInfo) {
     for (const LookupInfo& l : component.typeInfo->lookups) {
       if (l.declare) l.declare(component);
     }
   }
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = ComponentAs<Behaviour>(&component)) {
     b->worldSlot = behaviours.size();
     behaviours.push_back(b);
+    for (size_t h = 0; h < kFrameHookCount; ++h) {
+      if (!(b->frameHooks & FrameHookBit(FrameHook(h)))) continue;
+      b->hookSlots[h] = hookLists[h].size();
+      hookLists[h].push_back(b);
+    }
+  }
+}
+
+void World::ForgetBehaviour(Behaviour& b) {
+  behaviours[b.worldSlot] = nullptr;
+  for (size_t h = 0; h < kFrameHookCount; ++h) {
+    if (b.frameHooks & FrameHookBit(FrameHook(h))) hookLists[h][b.hookSlots[h]] = nullptr;
   }
 }
 
@@ -299,7 +333,7 @@ void World::DestroyTree(GameObject* object) {
 
 void World::FreeObject(GameObject* object) {
   for (auto& c : object->components) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours[b->worldSlot] = nullptr;
+    if (auto* b = ComponentAs<Behaviour>(c.get())) ForgetBehaviour(*b);
   }
   IndexRemove(byName, object->Name(), object);
   IndexRemove(byTag, object->Tag(), object);
@@ -354,7 +388,7 @@ void World::ApplyDestroys() {
         c->OnDisable();
       }
       if (c->awoken) c->OnDestroy();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours[b->worldSlot] = nullptr;
+      if (auto* b = ComponentAs<Behaviour>(c)) ForgetBehaviour(*b);
       auto& list = c->owner->components;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                  list.end());
@@ -365,14 +399,11 @@ void World::ApplyDestroys() {
       if (GameObject* o = ref.Get()) DestroyTree(o);
     }
   }
-  // Compact the behaviour list.
-  size_t out = 0;
-  for (size_t i = 0; i < behaviours.size(); ++i) {
-    if (!behaviours[i]) continue;
-    behaviours[i]->worldSlot = out;
-    behaviours[out++] = behaviours[i];
+  // Compact the behaviour lists.
+  Compact(behaviours, [](Behaviour& b, size_t slot) { b.worldSlot = slot; });
+  for (size_t h = 0; h < kFrameHookCount; ++h) {
+    Compact(hookLists[h], [h](Behaviour& b, size_t slot) { b.hookSlots[h] = slot; });
   }
-  behaviours.resize(out);
 }
 
 // --- Scenes --------------------------------------------------------------------------------
@@ -414,7 +445,7 @@ bool World::LoadSceneNow(std::string_view nameOrNumber) {
 }
 
 bool World::BuildScene(std::string_view name) {
-  for (auto& s : systems) s.system->OnSceneUnloading(*this);
+  for (auto& s : systems) s->OnSceneUnloading(*this);
   DestroyAllSceneObjects();
   delayedCalls.erase(std::remove_if(delayedCalls.begin(), delayedCalls.end(),
                                     [](const DelayedCall& d) { return !d.owner; }),
@@ -427,7 +458,7 @@ bool World::BuildScene(std::string_view name) {
   }
   BeginBatch();
   bool ok = source->BuildScene(*this, name, scene);
-  for (auto& s : systems) s.system->OnSceneLoaded(*this, scene);
+  for (auto& s : systems) s->OnSceneLoaded(*this, scene);
   EndBatch();
   // What the new scene's Awake destroyed (a second copy of a persistent object, say) goes now,
   // as at the end of any frame, so the first frame of the scene finds only what stays.
@@ -480,8 +511,8 @@ void World::RunFixedStep() {
   time.inFixedStep = true;
   time.fixedTime += time.fixedDeltaTime;
   RunPendingStarts();
-  RunBehaviours<&Behaviour::FixedUpdate>(*this, behaviours);
-  for (auto& s : systems) s.system->FixedStep(*this);
+  RunBehaviours<&Behaviour::FixedUpdate>(*this, behaviours, HookList(FrameHook::FixedUpdate));
+  for (auto& s : systems) s->FixedStep(*this);
   time.inFixedStep = false;
 }
 
@@ -504,16 +535,16 @@ void World::Step(float deltaSeconds) {
     RunFixedStep();
   }
 
-  for (auto& s : systems) s.system->ProcessInput(*this);
+  for (auto& s : systems) s->ProcessInput(*this);
 
   RunPendingStarts();
-  RunBehaviours<&Behaviour::Update>(*this, behaviours);
-  for (auto& s : systems) s.system->AfterUpdate(*this);
-  RunBehaviours<&Behaviour::LateUpdate>(*this, behaviours);
+  RunBehaviours<&Behaviour::Update>(*this, behaviours, HookList(FrameHook::Update));
+  for (auto& s : systems) s->AfterUpdate(*this);
+  RunBehaviours<&Behaviour::LateUpdate>(*this, behaviours, HookList(FrameHook::LateUpdate));
 
   RunDelayedCalls();
   RunCoroutines();
-  for (auto& s : systems) s.system->EndOfFrame(*this);
+  for (auto& s : systems) s->EndOfFrame(*this);
   EndFrame();
   if (BehaviourTimings* timings = BehaviourTimings::Of(*this)) timings->EndFrame();
 }

@@ -5,11 +5,13 @@
 #include "engine/core/Lookup.h"
 #include "engine/core/Outside.h"
 #include "engine/core/Random.h"
+#include "engine/core/StringMap.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,18 +120,21 @@ class World {
   ContentSource* Source() const { return source.get(); }
 
   // --- Systems ---------------------------------------------------------------------------
+  // Systems are reached by their type, through a number each type gets on first use (no
+  // type names compared); a second system of the same type is run but not returned.
   template <class T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
-    systems.push_back({std::type_index(typeid(T)), std::move(system)});
+    const size_t slot = SystemSlot<T>();
+    if (slot >= systemsByType.size()) systemsByType.resize(slot + 1, nullptr);
+    if (!systemsByType[slot]) systemsByType[slot] = raw;
+    systems.push_back(std::move(system));
     return raw;
   }
   template <class T>
   T* GetSystem() const {
-    for (auto& s : systems) {
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-    }
-    return nullptr;
+    const size_t slot = SystemSlot<T>();
+    return slot < systemsByType.size() ? static_cast<T*>(systemsByType[slot]) : nullptr;
   }
 
   // --- Services --------------------------------------------------------------------------
@@ -190,11 +195,13 @@ class World {
     T value{};
   };
   static size_t NextServiceSlot();
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
 
-  struct SystemEntry {
-    std::type_index type;
-    std::unique_ptr<System> system;
-  };
   struct DelayedCall {
     Ref<Behaviour> owner;
     double due;
@@ -222,11 +229,7 @@ class World {
   bool CoroutineReady(const Coroutine::Wait& wait) const;
   void FinishObjects(const std::vector<GameObject*>& created);
   // Objects by name or tag; looked up with a string_view, without making a string.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using NameIndex = std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>;
+  using NameIndex = StringMap<std::vector<GameObject*>>;
   void IndexAdd(NameIndex& index, const std::string& key, GameObject* object);
   void IndexRemove(NameIndex& index, const std::string& key, GameObject* object);
 
@@ -235,13 +238,20 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects;
   NameIndex byName;
   NameIndex byTag;
-  std::vector<Behaviour*> behaviours;  // may hold nulls until compacted at the end of a frame
+  // Every behaviour, and for each frame hook those whose class has one of its own (the rest
+  // would run Behaviour's empty one); each may hold nulls until compacted at the end of a frame.
+  std::vector<Behaviour*> behaviours;
+  std::array<std::vector<Behaviour*>, kFrameHookCount> hookLists;
+  const std::vector<Behaviour*>& HookList(FrameHook hook) const { return hookLists[size_t(hook)]; }
+  // Takes a behaviour that is going away off the lists.
+  void ForgetBehaviour(Behaviour& behaviour);
   std::vector<Ref<Behaviour>> pendingStarts;
   std::vector<Ref<GameObject>> destroyQueue;
   std::vector<Ref<Component>> componentDestroyQueue;
   std::vector<DelayedCall> delayedCalls;
   std::vector<RunningCoroutine> coroutines;
-  std::vector<SystemEntry> systems;
+  std::vector<std::unique_ptr<System>> systems;  // in the frame's order
+  std::vector<System*> systemsByType;            // by SystemSlot; null where none
   std::vector<GameObject*> batchCreated;
   int batchDepth = 0;
   struct ParentChange {

@@ -340,3 +340,37 @@ TEST(HierarchyTest, AParentCycleIsRefusedWithAnError) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("\"Bottom\" is \"Top\" or below it"), std::string::npos) << errors[0];
 }
+
+namespace {
+// Counts the frame's fixed steps it was given, under its own name.
+class CountingSystem : public System {
+ public:
+  explicit CountingSystem(int id) : id(id) {}
+  void FixedStep(World&) override { ++steps; }
+  int id;
+  int steps = 0;
+};
+class OtherSystem : public CountingSystem {
+ public:
+  OtherSystem() : CountingSystem(99) {}
+};
+class NeverAdded : public System {};
+}  // namespace
+
+TEST(SystemsTest, EachSystemIsFoundByItsTypeAndEveryOneRuns) {
+  World world;
+  auto* first = world.AddSystem(std::make_unique<CountingSystem>(1));
+  auto* second = world.AddSystem(std::make_unique<CountingSystem>(2));
+  auto* other = world.AddSystem(std::make_unique<OtherSystem>());
+  EXPECT_EQ(world.GetSystem<CountingSystem>(), first) << "the first of a type is the one found";
+  EXPECT_EQ(world.GetSystem<OtherSystem>(), other) << "by its own type, not a base's";
+  EXPECT_EQ(world.GetSystem<NeverAdded>(), nullptr);
+  world.Step(0.02f);
+  EXPECT_EQ(first->steps + second->steps + other->steps, 3);
+
+  World another;  // a type's place is the same in every world; this one holds none yet
+  EXPECT_EQ(another.GetSystem<CountingSystem>(), nullptr);
+  auto* own = another.AddSystem(std::make_unique<OtherSystem>());
+  EXPECT_EQ(another.GetSystem<OtherSystem>(), own);
+  EXPECT_EQ(another.GetSystem<CountingSystem>(), nullptr);
+}
