@@ -220,7 +220,9 @@ CharacterMover::Attempt CharacterMover::Try(const Vec3& start, const Vec3& motio
 }
 
 int CharacterMover::Move(const Vec3& motion) {
-  // Height, radius or placement may have changed since the last step.
+  // It sweeps through the world as the queries do: what moved since the last step is where it
+  // is now. Height, radius or placement of its own may have changed too.
+  impl.SyncIfStale();
   impl.SyncCollider(proxy);
   if (!proxy.object) return CollisionNone;
   Vec3 start = controller.WorldCapsule().center;

@@ -16,10 +16,13 @@ namespace game {
 
 namespace {
 
-// Unit length, or zero for a length of 1e-5 or less.
+// Moves this short or shorter have no direction.
+constexpr float kNoMove = 1e-5f;
+
+// Unit length, or zero for a length of kNoMove or less.
 engine::Vec3 Direction(const engine::Vec3& v) {
   float length = glm::length(v);
-  return length > 1e-5f ? v / length : engine::Vec3(0);
+  return length > kNoMove ? v / length : engine::Vec3(0);
 }
 
 engine::Vec3 ProjectOnPlane(const engine::Vec3& v, const engine::Vec3& normal) {
@@ -139,8 +142,9 @@ void FirstPersonController::FixedUpdate() {
   engine::Vec3 desiredMove = body.Forward() * m_Input.y + body.Right() * m_Input.x;
 
   // Along the ground under the capsule (the sweep starts inside the player: his own colliders
-  // are passed through).
-  if (engine::CharacterController* cc = m_CharacterController.Get()) {
+  // are passed through). Standing still there is nothing to lay along it: the cast is spared.
+  engine::CharacterController* cc = m_CharacterController.Get();
+  if (cc && glm::length(desiredMove) > kNoMove) {
     engine::RaycastHit hit;
     if (engine::Physics::SphereCast(body.Position(), cc->radius, engine::vec3::down, hit, cc->height / 2,
                                     engine::kAllLayers, engine::QueryTriggers::Ignore, &GetGameObject())) {
@@ -164,7 +168,7 @@ void FirstPersonController::FixedUpdate() {
     m_MoveDir += engine::Physics::Gravity() * m_GravityMultiplier * dt;
   }
 
-  if (engine::CharacterController* cc = m_CharacterController.Get(); cc && cc->IsActiveAndEnabled()) {
+  if (cc && cc->IsActiveAndEnabled()) {
     m_CollisionFlags = cc->Move(m_MoveDir * dt);
     if (!hasMoved) m_PreviouslyGrounded = cc->IsGrounded();
     hasMoved = true;
