@@ -41,6 +41,10 @@ int LowDetailIndex(int mesh) {
 // Curved shapes smaller than this on screen (radius, pixels) use their low-detail mesh.
 constexpr float kLowDetailPixels = 48.0f;
 
+// Objects at least this large (bounding radius, metres: walls, floors, ceilings) are drawn
+// before the others, strictly nearest first.
+constexpr float kLargeRadius = 2.0f;
+
 // Boxes whose two larger sides are at least this long (metres) hide what is behind them.
 constexpr float kOccluderSize = 1.0f;
 
@@ -445,25 +449,37 @@ void WorldPass::Draw(const World& world, const Camera& camera, unsigned layerMas
     }
     int loop = count <= 1 ? 0 : 1;  // the program's loop: 1 or 3 slots
     uint64_t program = uint64_t(mesh) * kProgramCount + uint64_t(pattern * kLightCounts + loop);
-    Item item{program, distance, uint32_t(instances.size())};
+    Item item{program, distance, uint32_t(instances.size()), radius >= kLargeRadius};
     instances.push_back(inst);
     if (r->color.a < 0.999f) transparent.push_back(item);
     else opaque.push_back(item);
   }
 
-  // Opaque objects strictly nearest first, each run the neighbours in that order that share a
-  // mesh and program: the depth test then leaves hidden pixels unlit. Grouping whole groups
-  // instead (fewer, larger calls) lit about two thirds of the screen a second time in the
-  // house, which on a software rasteriser costs far more than the extra calls.
-  // See-through ones farthest first, one by one.
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  // The large opaque objects first, strictly nearest first (a run for each stretch of them that
+  // shares mesh and program): near walls and floors then hide the rooms behind them and the
+  // depth test leaves those pixels unlit. Then the smaller ones grouped, each group's run
+  // nearest first, so they cost few calls. Whole groups alone lit about two thirds of the
+  // screen a second time in the house; every object in its own order costs a call each, which
+  // a software driver pays on its one submitting thread.
+  // See-through objects farthest first, one by one.
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.large != b.large) return a.large;
+    if (a.large || a.group == b.group) return a.distance < b.distance;
+    return a.group < b.group;
+  });
   upload.clear();
   runs.clear();
   for (const Item& item : opaque) {
-    if (runs.empty() || runs.back().group != item.group) runs.push_back({item.group, upload.size(), 0});
+    if (runs.empty() || runs.back().group != item.group || runs.back().large != item.large) {
+      runs.push_back({item.group, upload.size(), 0, item.distance, item.large});
+    }
     ++runs.back().count;
     upload.push_back(instances[item.instance]);
   }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+    if (a.large != b.large) return a.large;
+    return !a.large && a.nearest < b.nearest;
+  });
   std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
   size_t firstTransparent = upload.size();
   for (const Item& item : transparent) upload.push_back(instances[item.instance]);

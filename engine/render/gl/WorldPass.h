@@ -2,8 +2,9 @@
 // Draws the world as seen by a camera: the mesh renderers of its culling layers, lit per pixel
 // by up to 15 lights a frame and the 3 strongest on each object, fogged; then the scene's sky
 // where nothing was drawn (world cameras only), 3D text labels, see-through objects far to
-// near, and debug lines. Opaque objects are drawn strictly nearest first, instanced: one draw
-// call for each run of neighbours in that order that share a mesh, pattern and number of lights.
+// near, and debug lines. Opaque objects are instanced, one draw call for each run of objects
+// that share a mesh, pattern and number of lights: the large ones (walls, floors) first,
+// strictly nearest first, then the others grouped, each group's run nearest first.
 #include "engine/math/Math.h"
 #include "engine/render/OcclusionBuffer.h"
 #include "engine/render/SceneLighting.h"
@@ -81,11 +82,14 @@ class WorldPass {
     uint64_t group;  // mesh × programs + program
     float distance;
     uint32_t instance;
+    bool large;  // walls, floors, ceilings: drawn first, strictly nearest first
   };
   // A run of items of one group, drawn with one call.
   struct Run {
     uint64_t group;
     size_t first, count;
+    float nearest;
+    bool large;
   };
   // The frame's lights as the programs read them; slot 15 stays dark.
   struct LightBlock {
