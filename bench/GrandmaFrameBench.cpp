@@ -4,12 +4,8 @@
 // Grandpa is kept out of this one (switched off); BM_GrandparentsChaseFrame has both of them
 // after the player. World::Step(0.02): exactly one fixed step per frame. Target: at most
 // 0.17 ms per frame.
-#include "app/Application.h"
-#include "engine/EngineSystems.h"
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
+#include "bench/support/HeadlessGame.h"
 #include "engine/core/World.h"
-#include "engine/platform/AppServices.h"
 #include "game/adversaries/HumanMa.h"
 #include "game/adversaries/HumanPa.h"
 #include "game/core/VariblesGlobal.h"
@@ -60,19 +56,9 @@ struct Chase {
 };
 
 bool StartChase(Chase& chase, bool withGrandpa) {
-  static bool registered = [] {
-    app::RegisterEverything();
-    return true;
-  }();
-  (void)registered;
-  engine::AppServices::SetHeadless(true);
-  engine::Log::SetMinLevel(engine::LogLevel::Error);
-  game::VariblesGlobal::ResetToProgramStart();
+  chase.world = bench_support::NewHeadlessGameWorld();
   game::HumanPa::CameraPosition = true;
   game::HumanPa::State2 = 0;
-  chase.world = std::make_unique<engine::World>();
-  chase.world->SetContent(std::make_shared<engine::Content>(PANSELHILL_SOURCE_DIR "/content"));
-  engine::InstallEngineSystems(*chase.world);
   if (!chase.world->LoadSceneNow("level1")) return false;
   chase.player = chase.world->Find("FPSController");
   engine::GameObject* grandma = chase.world->Find("GrandMA");

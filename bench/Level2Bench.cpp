@@ -5,13 +5,9 @@
 // somewhere else across the grounds, so nobody catches him. World::Step(0.02): one fixed step
 // per frame.
 // Targets: a frame at most 0.17 ms; a load, bake included, at most 100 ms.
-#include "app/Application.h"
-#include "engine/EngineSystems.h"
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
+#include "bench/support/HeadlessGame.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
-#include "engine/platform/AppServices.h"
 #include "game/adversaries/DogGrandpa.h"
 #include "game/adversaries/HumanMa.h"
 #include "game/core/VariblesGlobal.h"
@@ -33,20 +29,7 @@ constexpr float kFlightSeconds = 17.5f;
 constexpr std::array<Vec3, 3> kPlayerSpots = {Vec3(-12.0f, 0.9f, 14.0f), Vec3(14.0f, 0.9f, 8.0f),
                                               Vec3(-16.0f, 0.9f, -4.0f)};
 
-std::unique_ptr<engine::World> NewWorld() {
-  static bool registered = [] {
-    app::RegisterEverything();
-    return true;
-  }();
-  (void)registered;
-  engine::AppServices::SetHeadless(true);
-  engine::Log::SetMinLevel(engine::LogLevel::Error);
-  game::VariblesGlobal::ResetToProgramStart();
-  auto world = std::make_unique<engine::World>();
-  world->SetContent(std::make_shared<engine::Content>(PANSELHILL_SOURCE_DIR "/content"));
-  engine::InstallEngineSystems(*world);
-  return world;
-}
+std::unique_ptr<engine::World> NewWorld() { return bench_support::NewHeadlessGameWorld(); }
 
 void BM_Level2Load(benchmark::State& state) {
   auto world = NewWorld();

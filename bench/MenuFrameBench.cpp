@@ -3,14 +3,9 @@
 // counters say how often the interface was laid out). BM_MainMenuFrameMoving moves one of its
 // buttons by a pixel every frame, so each frame lays the whole menu out again: the difference
 // between the two is the layout's cost.
-#include "app/Application.h"
-#include "engine/EngineSystems.h"
-#include "engine/content/Content.h"
-#include "engine/core/Log.h"
+#include "bench/support/HeadlessGame.h"
 #include "engine/core/World.h"
-#include "engine/platform/AppServices.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/VariblesGlobal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,17 +16,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::unique_ptr<engine::World> MainMenu() {
-  static bool registered = [] {
-    app::RegisterEverything();
-    return true;
-  }();
-  (void)registered;
-  engine::AppServices::SetHeadless(true);
-  engine::Log::SetMinLevel(engine::LogLevel::Error);
-  game::VariblesGlobal::ResetToProgramStart();
-  auto world = std::make_unique<engine::World>();
-  world->SetContent(std::make_shared<engine::Content>(PANSELHILL_SOURCE_DIR "/content"));
-  engine::InstallEngineSystems(*world);
+  auto world = bench_support::NewHeadlessGameWorld();
   if (!world->LoadSceneNow("MainMenu")) return nullptr;
   for (int i = 0; i < 60; ++i) world->Step(kFrame);  // its first second: every Start run, texts filled
   return world;
