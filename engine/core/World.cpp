@@ -60,14 +60,9 @@ World& CurrentWorld() {
 
 World::World() { current = this; }
 
-size_t World::NextServiceSlot() {
-  static size_t next = 0;
-  return next++;
-}
-
-size_t World::NextSystemSlot() {
-  static size_t next = 0;
-  return next++;
+size_t World::NextSlot(SlotSeries series) {
+  static size_t next[2] = {};
+  return next[size_t(series)]++;
 }
 
 World::~World() {

@@ -125,7 +125,7 @@ class World {
   template <class T>
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
-    const size_t slot = SystemSlot<T>();
+    const size_t slot = TypeSlot<SlotSeries::System, T>();
     if (slot >= systemsByType.size()) systemsByType.resize(slot + 1, nullptr);
     if (!systemsByType[slot]) systemsByType[slot] = raw;
     systems.push_back(std::move(system));
@@ -133,7 +133,7 @@ class World {
   }
   template <class T>
   T* GetSystem() const {
-    const size_t slot = SystemSlot<T>();
+    const size_t slot = TypeSlot<SlotSeries::System, T>();
     return slot < systemsByType.size() ? static_cast<T*>(systemsByType[slot]) : nullptr;
   }
 
@@ -143,7 +143,7 @@ class World {
   // with the world, so every world starts clean. T must be default-constructible.
   template <class T>
   T& Service() const {
-    static const size_t slot = NextServiceSlot();
+    const size_t slot = TypeSlot<SlotSeries::Service, T>();
     if (slot >= services.size()) services.resize(slot + 1);
     if (!services[slot]) services[slot] = std::make_unique<ServiceHolder<T>>();
     return static_cast<ServiceHolder<T>&>(*services[slot]).value;
@@ -194,11 +194,13 @@ class World {
   struct ServiceHolder : ServiceBase {
     T value{};
   };
-  static size_t NextServiceSlot();
-  static size_t NextSystemSlot();
-  template <class T>
-  static size_t SystemSlot() {
-    static const size_t slot = NextSystemSlot();
+  // Each type's index in a per-type table of every world (services, systems): dense numbers,
+  // one series per table, handed out on a type's first use.
+  enum class SlotSeries { Service, System };
+  static size_t NextSlot(SlotSeries series);
+  template <SlotSeries Series, class T>
+  static size_t TypeSlot() {
+    static const size_t slot = NextSlot(Series);
     return slot;
   }
 
@@ -251,7 +253,7 @@ class World {
   std::vector<DelayedCall> delayedCalls;
   std::vector<RunningCoroutine> coroutines;
   std::vector<std::unique_ptr<System>> systems;  // in the frame's order
-  std::vector<System*> systemsByType;            // by SystemSlot; null where none
+  std::vector<System*> systemsByType;            // by TypeSlot; null where none
   std::vector<GameObject*> batchCreated;
   int batchDepth = 0;
   struct ParentChange {

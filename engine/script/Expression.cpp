@@ -712,7 +712,7 @@ void AssignPath(World& world, const std::string& path, const json& value) {
     ctx.Resolve();
     if (!errors.empty()) throw EvalError{path + ": " + errors.front().message};
     // Any field of the interface's, a control's parts included, may change its layout.
-    if (dynamic_cast<UiComponent*>(&c)) MarkUiChanged(world);
+    if (ComponentAs<UiComponent>(&c)) MarkUiChanged(world);
   };
   if (segments.size() == 2) {
     for (auto& c : obj.Components()) {
